@@ -1,0 +1,10 @@
+# One interface target carries the language standard, the warnings and Qt's string rules.
+add_library(kestrava_options INTERFACE)
+target_compile_features(kestrava_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(kestrava_options INTERFACE -Wall -Wextra -Wpedantic)
+if(KESTRAVA_WERROR)
+  target_compile_options(kestrava_options INTERFACE -Werror)
+endif()
+target_compile_definitions(kestrava_options INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+target_include_directories(kestrava_options INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -1,0 +1,235 @@
+#include "calibration/Calibration.h"
+
+#include "calibration/ScalePresets.h"
+#include "calibration/SlopePresets.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979; // the program's own constant, kept for identical factors
+const char* const Crlf = "\r\n";
+const char* const Degree = "\u00b0";
+
+std::string Item(const char* array, int index) { return std::string(array) + "_" + std::to_string(index); }
+
+struct DepthUnit {
+    const char* Prompt;
+    const char* MainCaption;
+    double MetresPerUnit;
+};
+constexpr DepthUnit DepthUnits[] = {
+    {"Depth in Millimetres", "Depth(mm)", 0.001},
+    {"Depth in Centimetres", "Depth(cm)", 0.01},
+    {"Depth in Metres", "Depth(m)", 1},
+    {"Depth in Inches", "Depth(in.)", 0.0254},
+};
+
+struct RateTarget {
+    const char* Prompt;
+    const char* MainCaption;
+    const char* RatePer;
+    const char* Suffix;
+};
+constexpr RateTarget RateTargets[] = {
+    {"Rate/unit Length", "Rate/Length", "Length", "/len."},
+    {"Rate/unit Area", "Rate/Area", "Area", "/area"},
+    {"Rate/unit Volume", "Rate/Volume", "Volume", "/vol"},
+    {"Rate/unit Cut&Fill volume", "Rate/CutFill", "CutFill", "/C&F"},
+};
+
+} // namespace
+
+Calibration::Calibration(SettingsRecord& settings, DigitiserState& digitiser, DisplayModel& model, Dialogs& dialogs)
+    : settings_(settings), digitiser_(digitiser), model_(model), dialogs_(dialogs) {}
+
+const std::string& Calibration::UnitText() const { return model_.Text("TxtUnits"); }
+
+double Calibration::ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm) {
+    double value = numbers::Read(text);
+    return lpiOrLpmm == "LPI" ? value / 25.4 : value;
+}
+
+void Calibration::SetUnits(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(UnitMenuNames.size()); ++i) model_.SetChecked(Item("MnuUnits1", i), false);
+    const UnitRow* row = FindUnit(name);
+    if (row == nullptr) row = FindUnit("Metres");
+    unitsPerMetre_ = row->UnitsPerMetre;
+    model_.SetText("LblLength", row->LengthCaption);
+    model_.SetText("LblArea", row->AreaCaption);
+    model_.SetText("LblVolume", row->VolumeCaption);
+    model_.SetText("TxtUnits", row->UnitText);
+    model_.SetText("TxtLHist", std::string(row->LengthHeader) + Crlf);
+    model_.SetText("TxtAHist", std::string(row->AreaHeader) + Crlf);
+    model_.SetText("TxtVHist", std::string(row->VolumeHeader) + Crlf);
+    model_.SetText("TxtCFHist", std::string(row->VolumeHeader) + Crlf);
+    if (row->MenuIndex >= 0) model_.SetChecked(Item("MnuUnits1", row->MenuIndex), true);
+    unitName_ = row->Name;
+    settings_.Units = name;
+}
+
+void Calibration::SetScale(double scale) {
+    settings_.Scale = scale;
+    RecomputeMetresPerCount();
+    bool preset = false;
+    for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i) {
+        bool match = ScalePresets[i].Scale != 0 && ScalePresets[i].Scale == scale;
+        model_.SetChecked(Item("MnuScale1", i), match);
+        preset = preset || match;
+    }
+    if (!preset) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
+    model_.SetText("TxtScale", "1:" + numbers::General(scale));
+}
+
+void Calibration::RecomputeMetresPerCount() {
+    if (digitiser_.Resolution > 0) metresPerCount_ = settings_.Scale / 1000 / digitiser_.Resolution;
+}
+
+void Calibration::UnitsMenu(int index) {
+    if (index < 0 || index >= static_cast<int>(UnitMenuNames.size())) return;
+    SetUnits(UnitMenuNames[index]);
+    model_.SetChecked(Item("MnuUnits1", index), true);
+}
+
+void Calibration::ScaleMenu(int index) {
+    if (index < 2 || index >= static_cast<int>(ScalePresets.size())) return;
+    SetScale(ScalePresets[index].Scale);
+}
+
+void Calibration::UserDefinedScale() {
+    auto reply = dialogs_.Input("Enter a scale.\r\nEg, type 75 for 1:75", "User Defined Scale", "1");
+    if (!reply || reply->empty()) return;
+    std::string text = *reply;
+    if (text.size() > 2 && text.compare(0, 2, "1:") == 0) text = text.substr(2);
+    if (!numbers::IsNumber(text)) {
+        dialogs_.Message("\"" + *reply + "\" is not a scale. Type the number N of the scale 1:N, for example 75.",
+                         "User Defined Scale", MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    SetScale(numbers::Read(text));
+    model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
+}
+
+void Calibration::MarkScaleCalculated(bool startRefused) {
+    if (!startRefused) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), false);
+    model_.SetChecked(Item("MnuScale1", ScaleCalculateItem), true);
+}
+
+void Calibration::SetSlope(double degrees, const std::string& text) {
+    if (degrees > 0.001) {
+        slopeFactor_ = 1 / std::cos(degrees * Pi / 180);
+        model_.SetText("TxtSlope", text);
+    } else {
+        slopeFactor_ = 1.0;
+        model_.SetText("TxtSlope", std::string("0") + Degree);
+    }
+}
+
+void Calibration::SlopeMenu(int index) {
+    if (index < 1 || index >= static_cast<int>(SlopePresets.size())) return;
+    if (index == SlopeUserDefinedItem) {
+        auto reply = dialogs_.Input("Enter a slope in degrees\r\nfrom the horizontal", "User Defined Slope", "1");
+        double v = numbers::Read(reply.value_or(""));
+        if (v != 0) SetSlope(std::fabs(v), numbers::Fixed1(v) + Degree);
+    } else {
+        SetSlope(SlopePresets[index].Angle, SlopePresets[index].Text);
+    }
+    CheckSlopeItem(index);
+}
+
+void Calibration::CheckSlopeItem(int index) {
+    for (int i = 0; i < static_cast<int>(SlopePresets.size()); ++i) model_.SetChecked(Item("MnuSlope1", i), i == index);
+}
+
+void Calibration::SetCalculatedSlope(double radians) {
+    slopeFactor_ = 1 / std::cos(radians);
+    model_.SetText("TxtSlope", numbers::Fixed2(radians * 180 / Pi) + Degree);
+}
+
+void Calibration::ResetSlopeForCutFill() {
+    if (slopeFactor_ == 1.0) return;
+    dialogs_.Message("WARNING - A slope correction is not valid for Cut & Fill work. The Slope Correction factor "
+                     "will be reset to 0.",
+                     "WARNING - Slope Reset");
+    SetSlope(0, std::string("0") + Degree);
+}
+
+const char* Calibration::DepthPrompt(int option) { return DepthUnits[option].Prompt; }
+const char* Calibration::RatePrompt(int option) { return RateTargets[option].Prompt; }
+
+bool Calibration::DepthDialogOk(int option, const std::string& typed) {
+    double v = numbers::Read(typed);
+    if (v == 0) {
+        settings_.Depth = 0;
+        model_.SetVisible("LblVolume", false);
+        model_.SetVisible("TxtVolume", false);
+        model_.SetText("TxtDepth", "0.0");
+        return true;
+    }
+    model_.SetText("TxtDepth", numbers::General(v));
+    model_.SetVisible("LblVolume", true);
+    model_.SetVisible("TxtVolume", true);
+    if (option < 0 || option >= DepthOptions) option = 2;
+    model_.SetText("LblDepth", DepthUnits[option].MainCaption);
+    settings_.Depth = option == 2 ? v : v * DepthUnits[option].MetresPerUnit;
+    return false;
+}
+
+void Calibration::DepthTyped(const std::string& typed) {
+    std::string text = typed.empty() ? std::string("1.0") : typed;
+    // Text that is not a number keeps the depth in force and shows it again.
+    if (numbers::IsNumber(text)) settings_.Depth = numbers::Read(text);
+    model_.SetText("TxtDepth", numbers::Fixed1(settings_.Depth));
+}
+
+bool Calibration::RateDialogOk(int option, const std::string& rateText, const std::string& description) {
+    if (numbers::Read(rateText) == 0) {
+        settings_.Rate = 0;
+        model_.SetText("TxtRate", "0.00");
+        return true;
+    }
+    if (!numbers::IsNumber(rateText)) {
+        dialogs_.Message("The rate \"" + rateText + "\" is not a number. Type the rate alone, for example 2.5.",
+                         "Rate", MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    settings_.Rate = numbers::Read(rateText);
+    model_.SetText("TxtRate", numbers::General(settings_.Rate));
+    if (option < 0 || option >= RateOptions) option = 1;
+    ApplyRatePer(option);
+    settings_.RateDesc = description;
+    ApplyRateCaptions();
+    return true;
+}
+
+void Calibration::ApplyRatePer(int option) {
+    model_.SetText("LblRate", RateTargets[option].MainCaption);
+    settings_.RatePer = RateTargets[option].RatePer;
+    model_.AppendText("TxtCostHist", model_.Text("TxtRate") + RateTargets[option].Suffix + Crlf);
+}
+
+void Calibration::ApplyRateCaptions() {
+    const std::string& d = settings_.RateDesc;
+    model_.SetText("FrmCost", d);
+    model_.SetText("LblCost", d);
+    model_.SetText("MnuCostHist", d);
+    model_.SetText("MnuPasteC", "Copy " + d);
+    model_.SetText("MnuPasteAllCost", "Copy " + d + " History");
+    model_.SetText("MnuAutoPasteC", "AutoCopy " + d);
+}
+
+void Calibration::ApplyStartupDepthAndRate() {
+    model_.SetText("TxtDepth", numbers::General(settings_.Depth));
+    if (settings_.Depth > 0) {
+        model_.SetVisible("LblVolume", true);
+        model_.SetVisible("TxtVolume", true);
+    }
+    model_.SetText("TxtRate", numbers::General(settings_.Rate));
+    for (int i = 0; i < RateOptions; ++i)
+        if (settings_.RatePer == RateTargets[i].RatePer) ApplyRatePer(i);
+}
+
+} // namespace kestrava

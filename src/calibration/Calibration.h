@@ -1,0 +1,85 @@
+#pragma once
+#include "calibration/UnitTable.h"
+#include "digitiser/DigitiserState.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplayModel.h"
+#include "platform/SettingsRecord.h"
+
+#include <functional>
+#include <string>
+
+namespace kestrava {
+
+// Turns tablet counts into real-world quantities: unit, scale, slope, depth and rate. The persisted
+// values (unit name as requested, scale, depth, rate, what it applies to, its description) live in the
+// settings record; the derived factors live here.
+class Calibration {
+public:
+    Calibration(SettingsRecord& settings, DigitiserState& digitiser, DisplayModel& model, Dialogs& dialogs);
+
+    double MetresPerCount() const { return metresPerCount_; }
+    double UnitsPerMetre() const { return unitsPerMetre_; }
+    const std::string& UnitName() const { return unitName_; }
+    double Scale() const { return settings_.Scale; }
+    double SlopeFactor() const { return slopeFactor_; }
+    double Depth() const { return settings_.Depth; }
+    double Rate() const { return settings_.Rate; }
+    const std::string& RatePer() const { return settings_.RatePer; }
+    const std::string& UnitText() const;
+
+    // Lines per millimetre from a resolution text and its unit flag ("LPI" divides by 25.4).
+    static double ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm);
+
+    void SetUnits(const std::string& name);
+    void SetScale(double scale);
+    // Scale = current scale, new resolution: used when the tablet configuration is accepted.
+    void RecomputeMetresPerCount();
+    void UnitsMenu(int index);
+    // Items 2 to 12; items 0 and 1 are the calculation and the typed scale.
+    void ScaleMenu(int index);
+    void UserDefinedScale();
+    // Moves the Scale menu's check marks after a calculated scale.
+    void MarkScaleCalculated(bool startRefused);
+
+    void SetSlope(double degrees, const std::string& text);
+    // Items 1 to 14 (item 0, the calculation, needs the two-point capture); the check mark moves to
+    // the item in every case.
+    void SlopeMenu(int index);
+    void CheckSlopeItem(int index);
+    // A slope from the two-point calculation: factor from the angle, two decimals shown.
+    void SetCalculatedSlope(double radians);
+    // Cut and fill allows no slope: warns once and sets none, leaving the menu marks alone.
+    void ResetSlopeForCutFill();
+
+    // The depth dialog's OK: option 0 mm, 1 cm, 2 metres, 3 inches. Returns true when the depth is 0
+    // (the volume window is then hidden by the caller).
+    bool DepthDialogOk(int option, const std::string& typed);
+    // A depth typed into the main window's depth box, in metres.
+    void DepthTyped(const std::string& typed);
+    // The rate dialog's OK: option 0 Length, 1 Area, 2 Volume, 3 CutFill. Returns false (with a message)
+    // when the rate text is not a number, so the dialog stays open.
+    bool RateDialogOk(int option, const std::string& rateText, const std::string& description);
+    // FrmCost, LblCost and the three menu captions from the rate description.
+    void ApplyRateCaptions();
+    // Start-up: depth and rate boxes, the volume box, the rate caption and the first derived line.
+    void ApplyStartupDepthAndRate();
+
+    static constexpr int DepthOptions = 4;
+    static constexpr int RateOptions = 4;
+    static const char* DepthPrompt(int option);
+    static const char* RatePrompt(int option);
+
+private:
+    void ApplyRatePer(int option);
+
+    SettingsRecord& settings_;
+    DigitiserState& digitiser_;
+    DisplayModel& model_;
+    Dialogs& dialogs_;
+    double metresPerCount_ = 0;
+    double unitsPerMetre_ = 1;
+    std::string unitName_ = "Metres";
+    double slopeFactor_ = 1.0;
+};
+
+} // namespace kestrava

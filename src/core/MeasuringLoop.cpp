@@ -1,0 +1,150 @@
+#include "core/MeasuringLoop.h"
+
+#include "calibration/Calibration.h"
+#include "core/Geometry.h"
+#include "core/PlanView.h"
+#include "core/PointList.h"
+#include "core/Results.h"
+#include "core/ShellHooks.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
+    : p_(parts), exitProgram_(std::move(exitProgram)) {}
+
+void MeasuringLoop::SetLengthMode(bool on) {
+    lengthMode_ = on;
+    p_.Model.SetChecked("MnuLengthMode", on);
+}
+
+void MeasuringLoop::Start() {
+    if (p_.State.Running) return;
+    if (p_.Settings.Emulation == "Format7") {
+        p_.Hooks.UseCrossPointer();
+        ContinueStart();
+        return;
+    }
+    if (p_.Link.IsPriming()) return;
+    p_.Link.OpenAndPrime(true, [this](bool ok) {
+        if (ok) ContinueStart();
+    });
+}
+
+void MeasuringLoop::ContinueStart() {
+    p_.Model.SetEnabled("Command1", false);
+    p_.Model.SetText("Command1", "WAIT");
+    p_.Model.SetEnabled("MnuTablet", false);
+    p_.Model.SetEnabled("MnuTabletReset", true);
+    p_.Results.CheckAutoCopyAreas();
+    p_.Calibration.ApplyRateCaptions();
+    p_.Model.SetText("TxtStatus", "SetUnits");
+    p_.Calibration.SetUnits(p_.Settings.Units);
+    p_.Model.SetText("TxtStatus", "SetScale");
+    p_.Calibration.SetScale(p_.Settings.Scale);
+    p_.Hooks.ShowHistoryWindows(true);
+    p_.Plan.Prepare();
+    p_.State.Running = true;
+    p_.State.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
+    p_.Reader.WaitForRelease([this] {
+        p_.State.StartButton = 0;
+        NextPass();
+    });
+}
+
+void MeasuringLoop::NextPass() {
+    if (!p_.State.Running) return;
+    p_.Reader.Read(ReadMode::Normal, [this](DigitiserPoint p) { OnPoint(p); });
+}
+
+void MeasuringLoop::OnPoint(DigitiserPoint p) {
+    if (!p_.State.Running) return;
+    p_.Model.SetText("TxtX", numbers::Fixed1(p.X));
+    p_.Model.SetText("TxtY", numbers::Fixed1(p.Y));
+    const int b = p.B;
+    ProcessPoint(p, [this, b] { AfterPress(b); });
+}
+
+void MeasuringLoop::AfterPress(int b) {
+    if (b > 0) {
+        p_.Results.ShowCurrentLength(runningLength_);
+        const std::string& status = p_.State.MeasureStatus;
+        bool finished = false;
+        if (status == "LFinished") {
+            p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
+            finished = true;
+        } else if (status == "Finished") {
+            p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y);
+            finished = true;
+        }
+        if (finished) {
+            p_.State.StartButton = 0;
+            p_.State.MeasureStatus = "Waiting";
+            p_.Model.SetText("TxtStatus", "Waiting");
+        }
+    }
+    NextPass();
+}
+
+bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& then) {
+    auto& s = p_.State;
+    if (!s.Running || p.X < 0.1 || p.Y < 0.1 || p.B < 1 || p.B > 100) {
+        if (then) then();
+        return false;
+    }
+    TabletPoint point{p.X, p.Y};
+    const double r = s.Resolution;
+    if (s.MeasureStatus == "Measuring") {
+        const bool closes = std::fabs(startPoint_.X - p.X) < 2 * r && std::fabs(startPoint_.Y - p.Y) < 2 * r;
+        if (closes) {
+            // Within 2 mm of the start: an outline, also in length mode, with its whole area sum.
+            point = startPoint_;
+            s.MeasureStatus = "Finished";
+        } else if (p.B != s.StartButton) {
+            if (lengthMode_) {
+                s.MeasureStatus = "LFinished";
+                runningArea_ = 0;
+            } else {
+                point = startPoint_;
+                s.MeasureStatus = "Finished";
+            }
+        }
+        if (s.MeasureStatus == "LFinished") {
+            p_.Plan.EraseRubberBand();
+        } else {
+            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
+                          runningLength_, runningArea_);
+            p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
+        }
+    } else if (s.MeasureStatus == "Waiting") {
+        s.MeasureStatus = "Measuring";
+        p_.Model.SetText("TxtArea", "Measuring");
+        p_.Model.SetText("TxtVolume", "Measuring");
+        if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");
+        startPoint_ = point;
+        runningArea_ = 0;
+        runningLength_ = 0;
+    }
+    s.PreviousPoint = point;
+    if (s.MeasureStatus != "LFinished") {
+        if (p_.Points.Count() + 1 > PointList::MaximumCount) {
+            p_.Dialogs.Message("Ooops! You didn't take heed of the warning! Shutting down for you own good.");
+            exitProgram_();
+            return true;
+        }
+        if (p_.Points.Count() + 1 > PointList::WarningCount)
+            p_.Dialogs.Message("Warning - Approaching the maximum number of measurements. Please RESET "
+                               "ACCUMULATORS (under Edit pull-down menu) after finishing this measurement.");
+        p_.Points.Add(point.X, point.Y);
+    }
+    if (s.MeasureStatus == "Finished" || s.MeasureStatus == "LFinished") p_.Points.MarkEnd();
+    if (p_.Settings.Beeps == "ON") p_.Sound.Beep();
+    p_.Model.SetText("TxtStatus", s.MeasureStatus);
+    p_.Reader.WaitForRelease(then);
+    return true;
+}
+
+} // namespace kestrava

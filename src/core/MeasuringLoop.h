@@ -1,0 +1,66 @@
+#pragma once
+#include "digitiser/DigitiserReader.h"
+#include "digitiser/DigitiserState.h"
+#include "digitiser/SerialLink.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplayModel.h"
+#include "platform/SettingsRecord.h"
+#include "platform/Sound.h"
+
+#include <functional>
+
+namespace kestrava {
+
+class Calibration;
+class PlanView;
+class PointList;
+class Results;
+class ShellHooks;
+
+// The Start command and the measuring loop: every pass takes one point from the reader and turns
+// presses into figures. Each pass is a state moved on by the reader's callbacks; nothing polls.
+class MeasuringLoop {
+public:
+    struct Parts {
+        kestrava::DigitiserState& State;
+        kestrava::DigitiserReader& Reader;
+        kestrava::SerialLink& Link;
+        kestrava::SettingsRecord& Settings;
+        kestrava::Calibration& Calibration;
+        kestrava::Results& Results;
+        kestrava::PlanView& Plan;
+        kestrava::PointList& Points;
+        kestrava::DisplayModel& Model;
+        kestrava::Dialogs& Dialogs;
+        kestrava::Sound& Sound;
+        kestrava::ShellHooks& Hooks;
+    };
+
+    MeasuringLoop(Parts parts, std::function<void()> exitProgram);
+
+    void Start();
+    bool LengthMode() const { return lengthMode_; }
+    void SetLengthMode(bool on);
+    double RunningLength() const { return runningLength_; }
+    double RunningArea() const { return runningArea_; }
+    const TabletPoint& StartPoint() const { return startPoint_; }
+
+    // One press handed to the point handler; `then` runs once the button is released (or at once when
+    // the press is ignored). Returns false when the press was ignored.
+    bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
+
+private:
+    void ContinueStart();
+    void NextPass();
+    void OnPoint(DigitiserPoint p);
+    void AfterPress(int b);
+
+    Parts p_;
+    std::function<void()> exitProgram_;
+    bool lengthMode_ = false;
+    double runningLength_ = 0;
+    double runningArea_ = 0;
+    TabletPoint startPoint_;
+};
+
+} // namespace kestrava

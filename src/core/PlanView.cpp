@@ -1,0 +1,71 @@
+#include "core/PlanView.h"
+
+#include "core/FigureLetters.h"
+
+namespace kestrava {
+
+PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
+    : surface_(surface), state_(state), points_(points), labels_(labels) {}
+
+void PlanView::SetFrame() {
+    const double r = state_.Resolution;
+    surface_.SetFrame(-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r);
+}
+
+void PlanView::Prepare() {
+    SetFrame();
+    surface_.SetPenMode(PenMode::Copy);
+    const double r = state_.Resolution;
+    surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    surface_.SetPenMode(PenMode::Xor);
+    surface_.Refresh();
+}
+
+bool PlanView::Redraw() {
+    if (state_.MeasureStatus == "Testing") return false;
+    state_.LastCursor.X = 999;
+    SetFrame();
+    surface_.SetPenMode(PenMode::Copy);
+    const double r = state_.Resolution;
+    surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    DrawFigures(surface_, points_, colours::Red);
+    surface_.SetPenMode(PenMode::Xor);
+    for (const auto& label : labels_.Labels()) DrawLabelAt(label.Text, label.X, label.Y);
+    surface_.Refresh();
+    return true;
+}
+
+void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour) {
+    target.SetPenMode(PenMode::Blackness);
+    const auto& list = points.Points();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& p = list[i];
+        if (i > 0 && !list[i - 1].End) target.Line(list[i - 1].X, list[i - 1].Y, p.X, p.Y, colours::Black);
+        // Each figure carries the letter it was given, so a dropped outline does not shift the others.
+        if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
+    }
+}
+
+void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {
+    EraseRubberBand();
+    surface_.Line(x1, y1, x2, y2, colours::White);
+    surface_.Refresh();
+}
+
+void PlanView::EraseRubberBand() {
+    if (state_.LastCursor.X == 999) return;
+    surface_.Line(state_.PreviousPoint.X, state_.PreviousPoint.Y, state_.LastCursor.X, state_.LastCursor.Y,
+                  colours::Cyan);
+}
+
+void PlanView::DrawLetter(const std::string& letter, double x, double y) {
+    surface_.Text(x, y, letter, colours::Red);
+    surface_.Refresh();
+}
+
+void PlanView::DrawLabelAt(const std::string& text, double x, double y) {
+    surface_.Text(x, y, text, colours::Blue);
+    surface_.Refresh();
+}
+
+} // namespace kestrava

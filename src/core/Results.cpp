@@ -1,0 +1,163 @@
+#include "core/Results.h"
+
+#include "calibration/Calibration.h"
+#include "core/CutFill.h"
+#include "core/FigureLetters.h"
+#include "core/PlanView.h"
+#include "core/PointList.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+const char* const Crlf = "\r\n";
+const char* const AutoCopyItems[] = {"MnuAutoPasteL", "MnuAutoPasteA", "MnuAutoPasteV", "MnuAutoPasteC"};
+} // namespace
+
+Results::Results(DisplayModel& model, Clipboard& clipboard, Calibration& calibration, CutFill& cutFill,
+                 PlanView& plan, PointList& points)
+    : model_(model), clipboard_(clipboard), calibration_(calibration), cutFill_(cutFill), plan_(plan),
+      points_(points) {}
+
+std::string Results::NextLetter() const { return FigureName(letter_); }
+
+void Results::ShowCurrentLength(double runningLength) {
+    currentLength_ = runningLength * calibration_.UnitsPerMetre();
+    model_.SetText("TxtLength", numbers::Fixed1(currentLength_));
+}
+
+void Results::PrintLetter(double x, double y) {
+    plan_.DrawLetter(NextLetter(), x, y);
+    points_.SetLastLetter(letter_);
+    ++letter_;
+}
+
+void Results::FinishLine(double runningLength, double firstX, double firstY) {
+    ShowCurrentLength(runningLength);
+    const std::string letter = NextLetter();
+    model_.SetText("TxtArea", "n/a");
+    model_.SetText("TxtVolume", "n/a");
+    model_.AppendText("TxtLHist", letter + ":" + numbers::History1(currentLength_) + Crlf);
+    model_.AppendText("TxtAHist", letter + ": n/a" + Crlf);
+    model_.AppendText("TxtVHist", letter + ": n/a" + Crlf);
+    double derived = 0;
+    if (calibration_.RatePer() == "Length") {
+        derived = currentLength_ * calibration_.Rate();
+        model_.SetText("TxtCost", numbers::General(derived));
+        model_.AppendText("TxtCostHist", letter + ":" + numbers::History2(derived) + Crlf);
+    } else {
+        model_.SetText("TxtCost", "n/a");
+        model_.AppendText("TxtCostHist", letter + ": n/a" + Crlf);
+    }
+    PrintLetter(firstX, firstY);
+    if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
+    last_ = {currentLength_, 0, 0, derived};
+}
+
+void Results::FinishOutline(double runningLength, double runningArea, double firstX, double firstY) {
+    ShowCurrentLength(runningLength);
+    const double u = calibration_.UnitsPerMetre();
+    currentArea_ = std::fabs(runningArea * u * u) * calibration_.SlopeFactor();
+    if (!(std::fabs(currentArea_) > 0.001)) {
+        // Too small to count: no letter, no lines, no boxes. Nothing of it is left to add but its length
+        // and area; volume and derived value are 0 rather than an earlier figure's.
+        last_ = {currentLength_, currentArea_, 0, 0};
+        return;
+    }
+    const std::string letter = NextLetter();
+    currentVolume_ = currentArea_ * calibration_.Depth() * u;
+    model_.SetText("TxtArea", numbers::Fixed1(currentArea_));
+    model_.SetText("TxtVolume", numbers::Fixed1(currentVolume_));
+    if (cutFill_.State() != 0) cutFill_.AddContour(currentArea_, currentVolume_, letter);
+    model_.AppendText("TxtLHist", letter + ":" + numbers::History1(currentLength_) + Crlf);
+    model_.AppendText("TxtAHist", letter + ":" + numbers::History1(currentArea_) + Crlf);
+    model_.AppendText("TxtVHist", letter + ":" + numbers::History1(currentVolume_) + Crlf);
+    const std::string& per = calibration_.RatePer();
+    const double rate = calibration_.Rate();
+    double derived = 0;
+    if (per == "Length") derived = currentLength_ * rate;
+    else if (per == "Area") derived = currentArea_ * rate;
+    else if (per == "Volume") derived = currentVolume_ * rate;
+    else if (per == "CutFill") derived = numbers::Read(model_.Text("TxtCutandFill")) * rate;
+    model_.SetText("TxtCost", numbers::Fixed2(derived));
+    model_.AppendText("TxtCostHist", letter + ":" + model_.Text("TxtCost") + Crlf);
+    PrintLetter(firstX, firstY);
+    if (model_.Checked("MnuAutoPasteA")) CopyNumber(currentArea_);
+    if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
+    if (model_.Checked("MnuAutoPasteV")) CopyNumber(currentVolume_);
+    if (model_.Checked("MnuAutoPasteC")) CopyNumber(derived);
+    last_ = {currentLength_, currentArea_, currentVolume_, derived};
+}
+
+void Results::Accumulate(int sign) {
+    if (!(last_.Length > 0.001)) return;
+    acc_.Length += sign * last_.Length;
+    acc_.Area += sign * last_.Area;
+    acc_.Volume += sign * last_.Volume;
+    acc_.Derived += sign * last_.Derived;
+    last_ = {};
+    ShowAccumulators();
+}
+
+void Results::ShowAccumulators() {
+    model_.SetText("TxtAccumL", numbers::Fixed1(acc_.Length));
+    model_.SetText("TxtAccumA", numbers::Fixed1(acc_.Area));
+    model_.SetText("TxtAccumV", numbers::Fixed1(acc_.Volume));
+    model_.SetText("TxtAccumCost", numbers::Fixed2(acc_.Derived));
+}
+
+void Results::Reset() {
+    acc_ = {};
+    model_.SetText("TxtAccumL", "0.0");
+    model_.SetText("TxtAccumA", "0.0");
+    model_.SetText("TxtAccumV", "0.0");
+    model_.SetText("TxtLHist", "");
+    model_.SetText("TxtAHist", "");
+    model_.SetText("TxtVHist", "");
+    cutFill_.Reset();
+    model_.SetText("TxtAccumCost", numbers::Fixed2(acc_.Derived));
+    model_.SetText("TxtCostHist", "");
+    letter_ = 65;
+}
+
+void Results::CopyNumber(double value) { clipboard_.SetText(numbers::Fixed2(value)); }
+
+bool Results::Copy(const std::string& item) {
+    auto totalOr = [](double total, double last) { return std::fabs(total) > 0.01 ? total : last; };
+    if (item == "MnuPasteL") CopyNumber(totalOr(acc_.Length, currentLength_));
+    else if (item == "MnuPasteA") CopyNumber(totalOr(acc_.Area, currentArea_));
+    else if (item == "MnuPasteV") CopyNumber(totalOr(acc_.Volume, currentVolume_));
+    else if (item == "MnuPasteCF") CopyNumber(totalOr(cutFill_.Total(), 0));
+    else if (item == "MnuPasteC") {
+        if (std::fabs(acc_.Derived) > 0.01) {
+            CopyNumber(acc_.Derived);
+        } else {
+            const std::string& shown = model_.Text("TxtCost");
+            clipboard_.SetText(numbers::IsNumber(shown) ? numbers::Fixed2(numbers::Read(shown)) : shown);
+        }
+    } else if (item == "MnuPasteAllL") clipboard_.SetText(model_.Text("TxtLHist"));
+    else if (item == "MnuPasteAllA") clipboard_.SetText(model_.Text("TxtAHist"));
+    else if (item == "MnuPasteAllV") clipboard_.SetText(model_.Text("TxtVHist"));
+    else if (item == "MnuPasteAllCF") clipboard_.SetText(model_.Text("TxtCFHist"));
+    else if (item == "MnuPasteAllCost") clipboard_.SetText(model_.Text("TxtCostHist"));
+    else return false;
+    return true;
+}
+
+void Results::ToggleAutoCopy(const std::string& item) {
+    if (model_.Checked(item)) {
+        model_.SetChecked(item, false);
+        return;
+    }
+    for (const char* name : AutoCopyItems) model_.SetChecked(name, false);
+    model_.SetChecked(item, true);
+}
+
+void Results::CheckAutoCopyAreas() {
+    for (const char* name : AutoCopyItems) model_.SetChecked(name, false);
+    model_.SetChecked("MnuAutoPasteA", true);
+}
+
+} // namespace kestrava

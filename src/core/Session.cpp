@@ -1,0 +1,313 @@
+#include "core/Session.h"
+
+#include "calibration/ScalePresets.h"
+#include "calibration/SlopePresets.h"
+#include "core/Controls.h"
+#include "platform/Numbers.h"
+#include "platform/SettingsFile.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+// "MnuScale1_8" -> 8 when the name belongs to the array, else -1.
+int ArrayIndex(const std::string& name, const std::string& array) {
+    const std::string prefix = array + "_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    int index = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        index = index * 10 + (name[i] - '0');
+    }
+    return index;
+}
+
+struct HistoryItem {
+    HistoryKind Kind;
+    const char* MenuItem;
+    std::string SettingsRecord::*Key;
+};
+const HistoryItem HistoryItems[] = {
+    {HistoryKind::Length, "MnuLHist", &SettingsRecord::ShowLength},
+    {HistoryKind::Area, "MnuAHist", &SettingsRecord::ShowArea},
+    {HistoryKind::Volume, "MnuVHist", &SettingsRecord::ShowVolume},
+    {HistoryKind::CutFill, "MnuCFHist", &SettingsRecord::ShowCutFill},
+    {HistoryKind::Cost, "MnuCostHist", &SettingsRecord::ShowCost},
+};
+
+double Distance(const TabletPoint& a, const TabletPoint& b) {
+    return std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y));
+}
+
+} // namespace
+
+Session::Session(SessionServices services)
+    : services_(services),
+      reader_(digitiser_, settings_.Emulation, services.Port, services.Plan, model_, services.Dialogs, services.Clock,
+              services.Timers),
+      link_(services.Port, digitiser_, settings_, model_, services.Dialogs, reader_),
+      calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
+      plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
+      results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
+      loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
+             services.Sound, services.Hooks},
+            [this] { Exit(); }) {
+    DeclareControls(model_);
+    services_.Port.SetListener(&link_);
+}
+
+Session::~Session() { services_.Port.SetListener(nullptr); }
+
+void Session::Load() {
+    digitiser_.LastCursor.X = 999;
+    digitiser_.CrossSize = 50;
+    digitiser_.MouseButton = 0;
+    digitiser_.MouseX = 0;
+    digitiser_.MouseY = 0;
+    services_.Plan.SetPenMode(PenMode::Xor);
+    loop_.SetLengthMode(false);
+    digitiser_.MeasureStatus = "Inactive";
+    calibration_.SetSlope(0, "0\u00b0");
+    LoadSettings(services_.Profile, settings_, positions_);
+    digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
+    digitiser_.TabletWidth = settings_.TabletWidth;
+    digitiser_.TabletHeight = settings_.TabletHeight;
+    calibration_.SetUnits(settings_.Units);
+    calibration_.SetScale(settings_.Scale);
+    for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
+    calibration_.ApplyStartupDepthAndRate();
+    if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
+    // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
+    plan_.SetFrame();
+}
+
+bool Session::Command(const std::string& name) {
+    if (ended_) return true;
+    if (name == "Command1") loop_.Start();
+    else if (name == "CmdPlus" || name == "MnuAdd") results_.AddToAccumulators();
+    else if (name == "CmdMinus" || name == "MnuSubtract") results_.SubtractFromAccumulators();
+    else if (name == "MnuResetAccum") ResetAccumulators();
+    else if (name == "MnuExit") Exit();
+    else if (name == "MnuLabel") AddLabel();
+    else if (name == "MnuTabletReset") link_.ResetTablet();
+    else if (name == "MnuBeeps") ToggleBeeps();
+    else if (name == "MnuLengthMode") ToggleLengthMode();
+    else if (name == "MnuCFStart") cutFill_.Start([this] { loop_.SetLengthMode(false); });
+    else if (name == "MnuCFStop") cutFill_.Stop(digitiser_.MeasureStatus);
+    else if (name == "MnuClearScreen") RedrawPlan();
+    else if (name.rfind("MnuAutoPaste", 0) == 0) results_.ToggleAutoCopy(name);
+    else if (results_.Copy(name)) {
+    } else if (int i = ArrayIndex(name, "MnuUnits1"); i >= 0) calibration_.UnitsMenu(i);
+    else if (int i = ArrayIndex(name, "MnuScale1"); i >= 0) {
+        if (i == ScaleCalculateItem) CalculateScale();
+        else if (i == ScaleUserDefinedItem) ModalGuard([this] { calibration_.UserDefinedScale(); }, false);
+        else calibration_.ScaleMenu(i);
+    } else if (int i = ArrayIndex(name, "MnuSlope1"); i >= 0) {
+        if (i == SlopeCalculateItem) CalculateSlope();
+        else if (i == SlopeUserDefinedItem) ModalGuard([this] { calibration_.SlopeMenu(SlopeUserDefinedItem); }, false);
+        else calibration_.SlopeMenu(i);
+    } else return false;
+    return true;
+}
+
+void Session::KeyDown(int keyCode, int shift) {
+    if ((keyCode == 107 && shift == 0) || (keyCode == 187 && shift == 1)) results_.AddToAccumulators();
+    else if ((keyCode == 109 || keyCode == 189) && shift == 0) results_.SubtractFromAccumulators();
+    else if ((keyCode == 76 || keyCode == 108) && shift == 0) AddLabel();
+    else if (keyCode == 115 && shift == 4) Exit();
+}
+
+void Session::PointerPressed(int buttons, double x, double y) {
+    reader_.PointerPressed(buttons, x, y);
+    if (labelWait_) OnLabelClick(x, y);
+}
+
+void Session::PointerMoved(int buttons, double x, double y) { reader_.PointerMoved(buttons, x, y); }
+
+void Session::PointerReleased() { reader_.PointerReleased(); }
+
+void Session::Repaint() {
+    if (digitiser_.Running) RedrawPlan();
+}
+
+void Session::RedrawPlan() {
+    if (!plan_.Redraw()) return;
+    services_.Hooks.ShowHistoryWindows(false);
+    services_.Hooks.FocusMainWindow();
+}
+
+void Session::DepthTyped(const std::string& text) { calibration_.DepthTyped(text); }
+
+void Session::DepthDialogOk(int option, const std::string& typed) {
+    if (calibration_.DepthDialogOk(option, typed)) services_.Hooks.HideHistoryWindow(HistoryKind::Volume);
+}
+
+void Session::ModalGuard(const std::function<void()>& show, bool dropTopMost) {
+    if (dropTopMost) services_.Hooks.DropHistoryTopMost();
+    // The plan view repaints from its retained image, so nothing needs switching around the dialog.
+    show();
+}
+
+void Session::HistoryShown(HistoryKind kind, bool visible) {
+    for (const auto& h : HistoryItems) {
+        if (h.Kind != kind) continue;
+        model_.SetChecked(h.MenuItem, visible);
+        settings_.*h.Key = visible ? "YES" : "NO";
+    }
+}
+
+void Session::ToggleBeeps() {
+    settings_.Beeps = settings_.Beeps == "ON" ? "OFF" : "ON";
+    model_.SetChecked("MnuBeeps", settings_.Beeps == "ON");
+}
+
+void Session::ToggleLengthMode() { loop_.SetLengthMode(!model_.Checked("MnuLengthMode")); }
+
+void Session::ResetAccumulators() {
+    if (services_.Dialogs.Message("This clears all stored measurements. Do you wish to continue?",
+                                  "Reset Accumulators", MessageButtons::YesNo) != MessageResult::Yes)
+        return;
+    results_.Reset();
+    calibration_.SetUnits(settings_.Units);
+    points_.Clear();
+    labels_.Clear();
+    RedrawPlan();
+}
+
+void Session::AddLabel() {
+    if (labelWait_) return;
+    model_.SetText("TxtStatus", "Adding Label");
+    std::optional<std::string> text;
+    ModalGuard([&] {
+        text = services_.Dialogs.Input("Please enter the label to be added, press <Enter> (or the 'OK' button) then "
+                                       "click on the position for the label.",
+                                       "Add Label", "", 26);
+    });
+    services_.Hooks.FocusMainWindow();
+    if (!text || text->empty()) return;
+    labelText_ = *text;
+    digitiser_.MouseButton = 0;
+    labelWait_ = true;
+    // The click belongs to the label: the measuring loop beneath must not take it as a point.
+    labelOwner_ = reader_.PushOwner();
+}
+
+void Session::OnLabelClick(double x, double y) {
+    labelWait_ = false;
+    plan_.DrawLabelAt(labelText_, x, y);
+    if (!labels_.Add(static_cast<float>(x), static_cast<float>(y), labelText_))
+        services_.Dialogs.Message("Sorry, The maximum number of labels has been exceeded.");
+    reader_.WaitForRelease([this] {
+        int owner = labelOwner_;
+        labelOwner_ = 0;
+        digitiser_.MouseButton = 0;
+        model_.SetText("TxtStatus", "");
+        reader_.PopOwner(owner);
+    });
+}
+
+void Session::CalculateScale() {
+    calibration_.MarkScaleCalculated(true);
+    if (!digitiser_.Running) {
+        services_.Dialogs.Message("You must start communications with the digitiser before calculating the scale",
+                                  "START not pressed");
+        return;
+    }
+    if (capture_.Active()) return;
+    services_.Hooks.SetWindowBackground(colours::White);
+    CaptureTexts texts{"Calculate Scale",
+                       "Calculates the scale of a drawing from two digitised points a know distance apart.",
+                       "1) Using the digitiser, set a point at one end of a known distance (such as a building or a "
+                       "fence).",
+                       "2) Now set a second point a known distance from the first.",
+                       "3) Please enter the distance (in ",
+                       ") between these two points then press <Enter> (or click on OK)."};
+    capture_.Begin(
+        services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
+        [this](const CaptureResult& r) {
+            services_.Hooks.SetWindowBackground(colours::WindowGrey);
+            const double d = Distance(r.First, r.Second);
+            if (d == 0) {
+                services_.Dialogs.Message("The two points are at the same place, so no scale can be worked out from "
+                                          "them. The scale stays as it was.",
+                                          "Calculate Scale");
+            } else {
+                const double t = r.Value / d * digitiser_.Resolution;
+                calibration_.SetScale(t * 1000 / calibration_.UnitsPerMetre());
+                calibration_.MarkScaleCalculated(false);
+            }
+            RedrawPlan();
+        },
+        [this] {
+            services_.Hooks.SetWindowBackground(colours::WindowGrey);
+            RedrawPlan();
+        });
+}
+
+void Session::CalculateSlope() {
+    calibration_.CheckSlopeItem(SlopeCalculateItem);
+    if (!digitiser_.Running) {
+        services_.Dialogs.Message("You must start communications with the digitiser before calculating the slope",
+                                  "START not pressed");
+        return;
+    }
+    if (capture_.Active()) return;
+    services_.Hooks.SetWindowBackground(colours::White);
+    CaptureTexts texts{"Calculate Slope",
+                       "Calculates the slope between two points on a drawing a known height apart.",
+                       "1) Set a point at a known height.",
+                       "2) Now set a second point at a different known height.",
+                       "3) Now type in the height difference (in ",
+                       ") between the points and press <Enter> (or click OK)."};
+    capture_.Begin(
+        services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
+        [this](const CaptureResult& r) {
+            services_.Hooks.SetWindowBackground(colours::WindowGrey);
+            const double run = Distance(r.First, r.Second) * calibration_.MetresPerCount() *
+                               calibration_.UnitsPerMetre();
+            if (run == 0) {
+                services_.Dialogs.Message("The two points are at the same place, so no slope can be worked out from "
+                                          "them. The slope stays as it was.",
+                                          "Calculate Slope");
+            } else {
+                calibration_.SetCalculatedSlope(std::atan(r.Value / run));
+            }
+            RedrawPlan();
+        },
+        [this] {
+            services_.Hooks.SetWindowBackground(colours::WindowGrey);
+            RedrawPlan();
+        });
+}
+
+void Session::Exit() {
+    if (ended_) return;
+    ended_ = true;
+    if (services_.Port.PortOpen() && settings_.Emulation != "Format7") services_.Port.SetPortOpen(false);
+    digitiser_.Running = false;
+    reader_.Cancel();
+    services_.Hooks.HideMainWindow();
+    positions_ = services_.Hooks.CurrentPositions();
+    try {
+        SaveSettings(services_.Profile, settings_, positions_);
+    } catch (const ProfileError& e) {
+        // The run ends anyway, but the user must know that its changes are not kept.
+        services_.Dialogs.Message("Kestrava could not save its settings to " + e.Path + ": " + e.what() +
+                                      "\r\nThe settings changed during this session are lost.",
+                                  "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
+    }
+    services_.Hooks.EndProgram();
+}
+
+void Session::DrawPrintedPlan(Surface& page) const {
+    const double r = digitiser_.Resolution;
+    const double w = digitiser_.TabletWidth, h = digitiser_.TabletHeight;
+    page.SetFrame(-35 * r, 1.15 * h * r, (w + 10) * r, -30 * r);
+    page.FillRect(0, 0, w * r, h * r, colours::PrintGrey);
+    PlanView::DrawFigures(page, points_, colours::Black);
+    for (const auto& label : labels_.Labels()) page.Text(label.X, label.Y, label.Text, colours::Blue);
+}
+
+} // namespace kestrava

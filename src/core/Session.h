@@ -1,0 +1,135 @@
+#pragma once
+#include "calibration/Calibration.h"
+#include "calibration/CaptureView.h"
+#include "calibration/TwoPointCapture.h"
+#include "core/CutFill.h"
+#include "core/LabelStore.h"
+#include "core/MeasuringLoop.h"
+#include "core/PlanView.h"
+#include "core/PointList.h"
+#include "core/Results.h"
+#include "core/ShellHooks.h"
+#include "digitiser/DigitiserReader.h"
+#include "digitiser/DigitiserState.h"
+#include "digitiser/SerialLink.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplayModel.h"
+#include "platform/Profile.h"
+#include "platform/SerialPort.h"
+#include "platform/SettingsRecord.h"
+#include "platform/Sound.h"
+#include "platform/Surface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+
+struct SessionServices {
+    kestrava::SerialPort& Port;
+    kestrava::Surface& Plan;
+    kestrava::Dialogs& Dialogs;
+    kestrava::Clipboard& Clipboard;
+    kestrava::Sound& Sound;
+    kestrava::Clock& Clock;
+    kestrava::Timers& Timers;
+    kestrava::Profile& Profile;
+    kestrava::ShellHooks& Hooks;
+    kestrava::CaptureView& ScaleDialog;
+};
+
+// The whole state of one run of the program, owned by the main window: measuring state, calibration,
+// accumulators, cut and fill, labels, the settings record and the display model the windows show.
+class Session {
+public:
+    explicit Session(SessionServices services);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The start-up sequence of the main window's load step (settings read from the profile).
+    void Load();
+    // The first-run dialog is wanted ("ShowInitHelp" exactly "YES").
+    bool WantsFirstRunDialog() const { return settings_.ShowInitHelp == "YES"; }
+
+    // Runs a menu command or button by its control name ("MnuAdd", "MnuScale1_8", "CmdPlus",
+    // "Command1"). Returns false for names the session does not handle (dialogs of the shell).
+    bool Command(const std::string& name);
+    // A key pressed on the main window: key code and shift state (0 none, 1 Shift, 4 Alt).
+    void KeyDown(int keyCode, int shift);
+    // Pointer events over the plan view, in tablet counts.
+    void PointerPressed(int buttons, double x, double y);
+    void PointerMoved(int buttons, double x, double y);
+    void PointerReleased();
+    // The plan view was resized or uncovered and must be drawn again.
+    void Repaint();
+    // Enter (or another control key) in the main window's depth box.
+    void DepthTyped(const std::string& text);
+    // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of
+    // the top-most rank (the user-defined scale and slope boxes).
+    void ModalGuard(const std::function<void()>& show, bool dropTopMost = true);
+    // DlgScale's OK, and its closing by other means.
+    bool CaptureOk(const std::string& typed) { return capture_.Ok(typed); }
+    void CaptureClosed() { capture_.Abandon(); }
+    // The shell toggled a history window from the Window menu (the window itself is shown or hidden
+    // by the shell): the check mark and the key follow.
+    void HistoryShown(HistoryKind kind, bool visible);
+    // The depth dialog's OK (option 0 mm, 1 cm, 2 m, 3 in).
+    void DepthDialogOk(int option, const std::string& typed);
+    // ExitProgram: closes the port, saves the settings, ends the program.
+    void Exit();
+    // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
+    void DrawPrintedPlan(Surface& page) const;
+
+    DisplayModel& Model() { return model_; }
+    const DisplayModel& Model() const { return model_; }
+    SettingsRecord& Settings() { return settings_; }
+    WindowPositions& LoadedPositions() { return positions_; }
+    DigitiserState& Digitiser() { return digitiser_; }
+    DigitiserReader& Reader() { return reader_; }
+    SerialLink& Link() { return link_; }
+    Calibration& Cal() { return calibration_; }
+    const Results& Measurements() const { return results_; }
+    const CutFill& Earthworks() const { return cutFill_; }
+    const PointList& Points() const { return points_; }
+    const LabelStore& Labels() const { return labels_; }
+    bool Running() const { return digitiser_.Running; }
+    bool Ended() const { return ended_; }
+
+private:
+    void AddLabel();
+    void OnLabelClick(double x, double y);
+    void CalculateScale();
+    void CalculateSlope();
+    void ToggleAutoCopy(const std::string& item);
+    void CopyValue(const std::string& item);
+    void ToggleBeeps();
+    void ToggleLengthMode();
+    void ResetAccumulators();
+    void RedrawPlan();
+
+    SessionServices services_;
+    DisplayModel model_;
+    SettingsRecord settings_;
+    WindowPositions positions_;
+    DigitiserState digitiser_;
+    DigitiserReader reader_;
+    SerialLink link_;
+    Calibration calibration_;
+    TwoPointCapture capture_;
+    PointList points_;
+    LabelStore labels_;
+    PlanView plan_;
+    CutFill cutFill_;
+    Results results_;
+    MeasuringLoop loop_;
+    bool labelWait_ = false;
+    int labelOwner_ = 0;
+    std::string labelText_;
+    bool ended_ = false;
+};
+
+} // namespace kestrava

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace kestrava {
+
+enum class MessageIcon { None, Information, Warning, Critical };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageResult { Ok, Yes, No };
+
+// Modal message and input boxes. Titles default to the program's title "Kestrava".
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MessageResult Message(const std::string& text, const std::string& title = "Kestrava",
+                                  MessageButtons buttons = MessageButtons::Ok,
+                                  MessageIcon icon = MessageIcon::None) = 0;
+    // Returns the typed text, or nothing when cancelled. helpTopic 0 = no help button.
+    virtual std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                             const std::string& defaultText, int helpTopic = 0) = 0;
+};
+
+} // namespace kestrava

@@ -1,0 +1,194 @@
+#include "shell/HistoryWindow.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+// The design boxes hold barely a dozen characters of today's default font; the windows open a
+// quarter larger than their design size so a history line fits.
+constexpr double Readable = 1.25;
+constexpr QColor BoxBackground{255, 255, 224};
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+int ReadablePixels(int twips) { return static_cast<int>(std::lround(twips * Readable / TwipsPerPixel)); }
+
+const HistoryWindowSpec Specs[] = {
+    {HistoryKind::Length, "FrmLen", "TxtLHist", "TxtAccumL", "MnuLHist", {132, 1404, 1584, 1452},
+     {25, 0, 1476, 1104}, {25, 1152, 1215, 285}},
+    {HistoryKind::Area, "FrmArea", "TxtAHist", "TxtAccumA", "MnuAHist", {1056, 2856, 1596, 1440},
+     {25, 0, 1476, 1104}, {48, 1152, 1215, 285}},
+    {HistoryKind::Volume, "FrmVol", "TxtVHist", "TxtAccumV", "MnuVHist", {3552, 1416, 1584, 1452},
+     {25, 0, 1476, 1104}, {25, 1152, 1236, 288}},
+    {HistoryKind::CutFill, "FrmCandF", "TxtCFHist", "TxtAccumCF", "MnuCFHist", {4092, 5520, 1596, 1452},
+     {0, 0, 1500, 1104}, {0, 1152, 1260, 288}},
+    {HistoryKind::Cost, "FrmCost", "TxtCostHist", "TxtAccumCost", "MnuCostHist", {5292, 1608, 1596, 1452},
+     {0, 0, 1500, 1104}, {0, 1152, 1260, 288}},
+};
+
+// The engine ends history lines with CR LF; the box shows each as a line of its own.
+std::string AsShown(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+const HistoryWindowSpec& HistorySpec(HistoryKind kind) {
+    for (const HistoryWindowSpec& spec : Specs)
+        if (spec.Kind == kind) return spec;
+    return Specs[0];
+}
+
+HistoryWindow::HistoryWindow(const HistoryWindowSpec& spec, DisplayModel& model, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      spec_(spec), model_(model), mainWindow_(mainWindow) {
+    setObjectName(QString::fromLatin1(spec.Form));
+    // Shown by the program, never by the user's wish to type here: the main window keeps the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    history_ = new QPlainTextEdit(this);
+    history_->setObjectName(QString::fromLatin1(spec.History));
+    history_->setReadOnly(true);
+    history_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    history_->setMinimumSize(Pixels(spec.HistoryBox.Width), Pixels(spec.HistoryBox.Height));
+
+    total_ = new QLineEdit(this);
+    total_->setObjectName(QString::fromLatin1(spec.Total));
+    total_->setReadOnly(true);
+    total_->setFixedWidth(ReadablePixels(spec.TotalBox.Width));
+
+    auto* layout = new QVBoxLayout(this);
+    const int side = Pixels(spec.HistoryBox.Left);
+    layout->setContentsMargins(side, Pixels(spec.HistoryBox.Top), side, 2);
+    layout->setSpacing(Pixels(spec.TotalBox.Top - spec.HistoryBox.Top - spec.HistoryBox.Height));
+    layout->addWidget(history_, 1);
+    layout->addWidget(total_, 0, Qt::AlignLeft);
+
+    const int width = std::max(spec.HistoryBox.Left + spec.HistoryBox.Width, spec.TotalBox.Left + spec.TotalBox.Width) +
+                      spec.HistoryBox.Left;
+    const int height = spec.TotalBox.Top + spec.TotalBox.Height + 30;
+    resize(ReadablePixels(width), ReadablePixels(height));
+    PlaceAt({static_cast<double>(spec.Window.Top), static_cast<double>(spec.Window.Left)});
+
+    subscription_ = model_.Subscribe(
+        [this](const std::string& name, DisplayModel::Field field) { OnModelChanged(name, field); });
+    ShowCaption();
+    ShowHistory();
+    ShowTotal();
+    ShowColours();
+}
+
+HistoryWindow::~HistoryWindow() { model_.Unsubscribe(subscription_); }
+
+void HistoryWindow::PlaceAt(WindowPosition twips) {
+    placedTwips_ = twips;
+    placedPixels_ = QPoint(Pixels(twips.Left), Pixels(twips.Top));
+    placed_ = true;
+    move(placedPixels_);
+}
+
+WindowPosition HistoryWindow::Position() const {
+    const QPoint at = pos();
+    if (placed_ && at == placedPixels_) return placedTwips_;
+    return {at.y() * TwipsPerPixel, at.x() * TwipsPerPixel};
+}
+
+bool HistoryWindow::TopMost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void HistoryWindow::SetTopMost(bool topMost) {
+    if (TopMost() == topMost) {
+        if (topMost && isVisible()) raise();
+        return;
+    }
+    // Changing a window flag re-creates the native window and hides it: keep where and how it stood.
+    const bool wasVisible = isVisible();
+    const QPoint at = pos();
+    const QSize size = this->size();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    move(at);
+    resize(size);
+    if (wasVisible) show();
+}
+
+bool HistoryWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && mainWindow_ && mainWindow_->isVisible())
+        mainWindow_->activateWindow();
+    return QWidget::event(event);
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit ClosedByUser(spec_.Kind);
+}
+
+void HistoryWindow::OnModelChanged(const std::string& name, DisplayModel::Field field) {
+    if (name == spec_.Form) {
+        if (field == DisplayModel::Field::Text) ShowCaption();
+    } else if (name == spec_.History) {
+        if (field == DisplayModel::Field::Text) ShowHistory();
+        if (field == DisplayModel::Field::Colour) ShowColours();
+    } else if (name == spec_.Total) {
+        if (field == DisplayModel::Field::Text) ShowTotal();
+        if (field == DisplayModel::Field::Colour) ShowColours();
+    }
+}
+
+void HistoryWindow::ShowCaption() {
+    // A window title has no access keys: "Cut&Fill" is shown as it is written.
+    const QString caption = FromUtf8(model_.Text(spec_.Form));
+    setWindowTitle(caption);
+    history_->setAccessibleName(caption + QStringLiteral(" history"));
+    total_->setAccessibleName(caption + QStringLiteral(" total"));
+}
+
+void HistoryWindow::ShowHistory() {
+    std::string shown = AsShown(model_.Text(spec_.History));
+    if (shown == shownHistory_) return;
+    if (!shownHistory_.empty() && shown.starts_with(shownHistory_)) {
+        // The usual case, a figure's line appended: add it without laying the whole text out again.
+        QTextCursor end(history_->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(FromUtf8(shown.substr(shownHistory_.size())));
+    } else {
+        history_->setPlainText(FromUtf8(shown));
+    }
+    shownHistory_ = std::move(shown);
+    history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
+}
+
+void HistoryWindow::ShowTotal() { total_->setText(FromUtf8(model_.Text(spec_.Total))); }
+
+void HistoryWindow::ShowColours() {
+    auto paint = [](QWidget& box, Rgb colour) {
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Base, BoxBackground);
+        palette.setColor(QPalette::Text, QColor(colour.R, colour.G, colour.B));
+        box.setPalette(palette);
+    };
+    paint(*history_, model_.Colour(spec_.History));
+    paint(*total_, model_.Colour(spec_.Total));
+}
+
+} // namespace kestrava

@@ -1,0 +1,32 @@
+#include "support/FakeDialogs.h"
+
+namespace kestrava::testing {
+
+MessageResult FakeDialogs::Message(const std::string& text, const std::string& title, MessageButtons buttons,
+                                   MessageIcon icon) {
+    Log.push_back({text, title, buttons, icon, false, {}, 0});
+    if (!MessageAnswers.empty()) {
+        auto a = MessageAnswers.front();
+        MessageAnswers.pop_front();
+        return a;
+    }
+    return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
+}
+
+std::optional<std::string> FakeDialogs::Input(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText, int helpTopic) {
+    Log.push_back({prompt, title, MessageButtons::Ok, MessageIcon::None, true, defaultText, helpTopic});
+    if (InputAnswers.empty()) return std::nullopt;
+    auto a = InputAnswers.front();
+    InputAnswers.pop_front();
+    return a;
+}
+
+std::vector<std::string> FakeDialogs::Messages() const {
+    std::vector<std::string> out;
+    for (const auto& s : Log)
+        if (!s.IsInput) out.push_back(s.Text);
+    return out;
+}
+
+} // namespace kestrava::testing

@@ -1,0 +1,51 @@
+#include "support/RecordingSurface.h"
+
+#include <algorithm>
+
+namespace kestrava::testing {
+
+void RecordingSurface::SetFrame(double left, double top, double right, double bottom) {
+    Ops.push_back({Op::Frame, left, top, right, bottom, {}, mode_, {}});
+}
+
+void RecordingSurface::SetPenMode(PenMode mode) {
+    mode_ = mode;
+    Ops.push_back({Op::Pen, 0, 0, 0, 0, {}, mode, {}});
+}
+
+void RecordingSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colour) {
+    Ops.push_back({Op::Fill, x1, y1, x2, y2, colour, mode_, {}});
+    Shown.clear();
+    ShownTexts.clear();
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {
+    Ops.push_back({Op::Line, x1, y1, x2, y2, colour, mode_, {}});
+    if (mode_ == PenMode::Xor) {
+        auto same = [&](const ShownLine& l) {
+            return l.Mode == PenMode::Xor && l.Colour == colour &&
+                   ((l.X1 == x1 && l.Y1 == y1 && l.X2 == x2 && l.Y2 == y2) ||
+                    (l.X1 == x2 && l.Y1 == y2 && l.X2 == x1 && l.Y2 == y1));
+        };
+        auto it = std::find_if(Shown.begin(), Shown.end(), same);
+        if (it != Shown.end()) {
+            Shown.erase(it);
+            return;
+        }
+    }
+    Shown.push_back({x1, y1, x2, y2, colour, mode_});
+}
+
+void RecordingSurface::Text(double x, double y, const std::string& text, Rgb colour) {
+    Op op{Op::Text, x, y, 0, 0, colour, mode_, text};
+    Ops.push_back(op);
+    ShownTexts.push_back(op);
+}
+
+void RecordingSurface::Refresh() { Ops.push_back({Op::Refresh, 0, 0, 0, 0, {}, mode_, {}}); }
+
+std::size_t RecordingSurface::Count(Op::Kind kind) const {
+    return static_cast<std::size_t>(std::count_if(Ops.begin(), Ops.end(), [&](const Op& o) { return o.K == kind; }));
+}
+
+} // namespace kestrava::testing
