@@ -29,12 +29,14 @@ public:
     // Port number, settings, handshaking; the already-open test; open; send the expanded setup string;
     // then `done(true)` once the output buffer is empty. With `showStatus` (the measuring Start) the
     // steps show "SetPort" and "InitString" in TxtStatus. Every failure shows its message, leaves the
-    // port closed (unless it was open before the already-open test) and calls `done(false)`.
+    // port closed (unless it was open before the already-open test) and calls `done(false)`; the
+    // already-open refusal also sets `Running` false. A setup string that cannot be expanded is refused
+    // before the port is opened.
     void OpenAndPrime(bool showStatus, PrimedCallback done);
     // Reset Tablet: settings and handshaking again; in Format7 nothing more; else open if closed
     // (no check, no message), "InitString", send the setup string. Failures show their messages.
     void ResetTablet();
-    // Closes the port when it is open.
+    // Closes the port when it is open; a pending wait for the output buffer ends with `done(false)`.
     void CloseIfOpen();
     // Forgets a pending wait for the output buffer (its callback is never called).
     void CancelPending();
@@ -51,8 +53,11 @@ public:
 
 private:
     std::string PortText() const;
-    bool SendSetupString(); // false when the string cannot be expanded (message shown)
-    void ReportFailure(int number, const std::string& description);
+    void ReportFailure(int number, const std::string& description); // message, then the port is closed
+    void ClosePort();                                // when open; the pending wait is left alone
+    void ShowStatus(const std::string& text);        // the test panel while testing, else TxtStatus + Light1
+    void CheckDrained();                             // ends the wait once the output buffer is empty
+    void FinishPending(bool ok);
 
     SerialPort& port_;
     DigitiserState& state_;

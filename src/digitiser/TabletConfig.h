@@ -67,9 +67,9 @@ struct TabletConfigServices {
     DigitiserState& Digitiser;
     SerialLink& Link;
     DigitiserReader& Reader;
-    Dialogs& Dialogs;
-    Clock& Clock;
-    Timers& Timers;
+    kestrava::Dialogs& Dialogs;
+    kestrava::Clock& Clock;
+    kestrava::Timers& Timers;
     // MetresPerCount from the current scale and the new resolution (OK only).
     std::function<void()> RecomputeMetresPerCount;
 };
@@ -112,7 +112,7 @@ private:
     void ArmWatchdog();
     void OnWatchdog();
     void NoCommunications();
-    void EndTest();
+    void EndTest(bool showIt = true);
 
     TabletConfigServices s_;
     TabletConfigView& view_;

@@ -70,14 +70,14 @@ IniProfile::IniProfile(std::string path) : path_(std::move(path)) {
     }
     ::close(fd);
 
+    // Lines end in LF, CR LF or a lone CR; a value can therefore never hold a line break.
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
+        std::size_t end = content.find_first_of("\r\n", start);
         std::size_t next = end == std::string::npos ? content.size() : end + 1;
         if (end == std::string::npos) end = content.size();
-        std::string text = content.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        lines_.push_back(Parse(std::move(text), lines_.empty()));
+        else if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
+        lines_.push_back(Parse(content.substr(start, end - start), lines_.empty()));
         start = next;
     }
 }

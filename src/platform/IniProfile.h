@@ -10,7 +10,7 @@ namespace kestrava {
 
 // An initialisation file on disk, edited line by line.
 //
-// Reading: lines end in LF or CR LF; "[name]" opens a section; "key=value" lines belong to the section
+// Reading: lines end in LF, CR LF or CR; "[name]" opens a section; "key=value" lines belong to the section
 // above them; lines starting with ";" and every other line are kept but never matched. Section and key
 // names compare without regard to ASCII case, with blanks around them ignored. A value loses the blanks
 // around it and then one pair of matching enclosing quotes ("..." or '...'), as the traditional

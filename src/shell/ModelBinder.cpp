@@ -83,8 +83,16 @@ bool ModelBinder::KindOf(QObject* object, Kind& kind) {
 void ModelBinder::BindTree(QWidget* root) {
     if (!root) return;
     Bind(root);
-    for (QWidget* child : root->findChildren<QWidget*>()) Bind(child);
-    for (QAction* action : root->findChildren<QAction*>()) Bind(action);
+    for (QObject* child : root->children()) {
+        if (auto* action = qobject_cast<QAction*>(child)) {
+            Bind(action);
+            continue;
+        }
+        auto* widget = qobject_cast<QWidget*>(child);
+        // Other windows (history windows, dialogs) look after themselves; menus are part of this one.
+        if (!widget || (widget->isWindow() && !qobject_cast<QMenu*>(widget))) continue;
+        BindTree(widget);
+    }
 }
 
 bool ModelBinder::Bind(QObject* object) {

@@ -25,8 +25,8 @@ public:
     ModelBinder(const ModelBinder&) = delete;
     ModelBinder& operator=(const ModelBinder&) = delete;
 
-    // Binds `root` and every widget and action below it whose name the model knows. A top-level
-    // root shows its entry's text as its window title.
+    // Binds `root` and every widget and action below it whose name the model knows, not descending
+    // into other windows (menus excepted). A top-level root shows its entry's text as its title.
     void BindTree(QWidget* root);
     // Binds one widget or action; false when its name is not in the model or its kind is not known.
     bool Bind(QObject* object);

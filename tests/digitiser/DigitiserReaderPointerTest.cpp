@@ -26,7 +26,7 @@ TEST_F(PointerReaderTest, PressMoveAndReleaseEachAnswerOneRead) {
     EXPECT_EQ(model.Colour("Light1"), colours::Green);
     EXPECT_EQ(model.Colour("Light2"), colours::LightGrey);
     EXPECT_EQ(state.StartButton, 1);
-    EXPECT_EQ(state.LastCursor, (TabletPoint{150, 250}));
+    EXPECT_TRUE(IsAt(state.LastCursor, 150, 250));
     // The pointer shows itself: no cross, and the serial port is left alone.
     EXPECT_TRUE(surface.Ops.empty());
     EXPECT_EQ(clock.PendingTimers(), 0u);

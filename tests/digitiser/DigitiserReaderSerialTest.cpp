@@ -256,7 +256,7 @@ TEST_F(ReaderTest, CrossCursorMovesWithEachRead) {
     EXPECT_EQ(LinesOf(surface.Ops), (std::vector<Line>{CrossAt100_200[0], CrossAt100_200[1], CrossAt300_400[0],
                                                        CrossAt300_400[1]}));
     EXPECT_EQ(Shown(surface), (std::vector<Line>{CrossAt300_400[0], CrossAt300_400[1]}));
-    EXPECT_EQ(state.LastCursor, (TabletPoint{300, 400}));
+    EXPECT_TRUE(IsAt(state.LastCursor, 300, 400));
 }
 
 TEST_F(ReaderTest, RubberBandWhileMeasuring) {

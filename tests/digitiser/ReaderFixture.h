@@ -55,7 +55,10 @@ public:
     std::string FailReason = "Input/output error";
 };
 
-inline bool operator==(TabletPoint a, TabletPoint b) { return a.X == b.X && a.Y == b.Y; }
+inline ::testing::AssertionResult IsAt(TabletPoint p, double x, double y) {
+    if (p.X == x && p.Y == y) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << p.X << ", " << p.Y << ")";
+}
 
 class ReaderTest : public ::testing::Test {
 protected:

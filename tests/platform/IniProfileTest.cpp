@@ -91,8 +91,9 @@ TEST_F(IniProfileTest, KeepsEveryLineItDoesNotChange) {
                               "Key=v\r\n");
 }
 
-TEST_F(IniProfileTest, ReadsLfAndCrLfLinesAndAByteOrderMark) {
-    IniProfile profile(WithFile("\xEF\xBB\xBF[Main]\r\nA=1\r\nB=2\nC=3"));
+TEST_F(IniProfileTest, ReadsLfCrLfAndCrLinesAndAByteOrderMark) {
+    IniProfile profile(WithFile("\xEF\xBB\xBF[Main]\r\nA=1\r\nB=2\nD=4\rC=3"));
+    EXPECT_EQ(profile.Read("Main", "D"), "4");
     EXPECT_EQ(profile.Read("Main", "A"), "1");
     EXPECT_EQ(profile.Read("Main", "B"), "2");
     EXPECT_EQ(profile.Read("Main", "C"), "3");

@@ -84,6 +84,16 @@ TEST_F(ImageSurfaceTest, FrameIsInDeviceIndependentPixels) {
     EXPECT_EQ(Pixel(sharp, 19, 180), RedPixel);
     EXPECT_EQ(Pixel(sharp, 20, 199), WhitePixel);
     EXPECT_EQ(sharp.ToFrame(QPointF(10, 90)), QPointF(10, 10));
+
+    // A line is one device-independent pixel wide: two device pixels at this ratio.
+    sharp.SetPenMode(PenMode::Xor);
+    sharp.Line(50, 50, 90, 50, colours::White);
+    EXPECT_EQ(Pixel(sharp, 120, 99), WhitePixel);
+    EXPECT_EQ(Pixel(sharp, 120, 100), BlackPixel);
+    EXPECT_EQ(Pixel(sharp, 120, 101), BlackPixel);
+    EXPECT_EQ(Pixel(sharp, 120, 102), WhitePixel);
+    sharp.Line(50, 50, 90, 50, colours::White);
+    EXPECT_EQ(Pixel(sharp, 120, 100), WhitePixel);
 }
 
 struct XorCase {
@@ -97,7 +107,7 @@ class XorColourTest : public ImageSurfaceTest, public ::testing::WithParamInterf
 TEST_P(XorColourTest, LineShowsTheXorOfPenAndWhiteAndASecondLineErasesIt) {
     surface.SetPenMode(PenMode::Xor);
     surface.Line(10, 50, 90, 50, GetParam().pen);
-    EXPECT_EQ(Pixel(surface, 50, 49), GetParam().onWhite);
+    EXPECT_EQ(Pixel(surface, 50, 50), GetParam().onWhite);
     EXPECT_GE(CountPixels(GetParam().onWhite), 79);
     surface.Line(10, 50, 90, 50, GetParam().pen);
     EXPECT_EQ(CountPixels(WhitePixel), 100 * 100);
@@ -128,9 +138,22 @@ TEST_F(ImageSurfaceTest, XorOverAnExistingSegmentErasesTheOverlap) {
     surface.SetPenMode(PenMode::Xor);
     surface.Line(10, 50, 50, 50, colours::White);
     surface.Line(30, 50, 70, 50, colours::White);
-    EXPECT_EQ(Pixel(surface, 20, 49), BlackPixel);
-    EXPECT_EQ(Pixel(surface, 40, 49), WhitePixel);
-    EXPECT_EQ(Pixel(surface, 60, 49), BlackPixel);
+    EXPECT_EQ(Pixel(surface, 20, 50), BlackPixel);
+    EXPECT_EQ(Pixel(surface, 40, 50), WhitePixel);
+    EXPECT_EQ(Pixel(surface, 60, 50), BlackPixel);
+}
+
+TEST_F(ImageSurfaceTest, SegmentsOfAFigureMeetWithoutAHoleAtTheirCorners) {
+    surface.SetPenMode(PenMode::Xor);
+    surface.Line(20, 20, 80, 20, colours::White);
+    surface.Line(80, 20, 80, 80, colours::White);
+    surface.Line(80, 80, 20, 20, colours::White);
+    // Frame (20, 20), (80, 20) and (80, 80) are pixels (20, 80), (80, 80) and (80, 20).
+    EXPECT_EQ(Pixel(surface, 20, 80), BlackPixel);
+    EXPECT_EQ(Pixel(surface, 80, 80), BlackPixel);
+    EXPECT_EQ(Pixel(surface, 80, 20), BlackPixel);
+    EXPECT_EQ(Pixel(surface, 50, 50), BlackPixel) << "on the diagonal";
+    EXPECT_EQ(CountPixels(BlackPixel), 60 + 60 + 60) << "each side leaves out its end pixel only";
 }
 
 TEST_F(ImageSurfaceTest, BlacknessDrawsBlackWhateverTheColourAndTheBackground) {

@@ -4,7 +4,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kestrava {
 
@@ -14,6 +18,34 @@ namespace {
 constexpr int TextPixelSize = 13;
 
 QColor ToQColor(Rgb colour) { return QColor(colour.R, colour.G, colour.B); }
+
+// The device pixels of a line from one pixel towards another, leaving out the end
+// pixel: the segments of a figure then meet without their shared corner being inverted twice, and
+// every pixel is listed once, so exclusive-or drawing can be undone exactly. Lines wider than one
+// pixel repeat the run beside itself, across the line's main direction.
+QPolygonF LinePixels(QPoint from, QPoint to, int width) {
+    QPolygonF pixels;
+    const int dx = std::abs(to.x() - from.x());
+    const int dy = -std::abs(to.y() - from.y());
+    const int stepX = from.x() < to.x() ? 1 : -1;
+    const int stepY = from.y() < to.y() ? 1 : -1;
+    const QPointF beside = dx >= -dy ? QPointF(0, 1) : QPointF(1, 0);
+    int error = dx + dy;
+    for (QPoint at = from; at != to;) {
+        for (int i = 0; i < width; ++i)
+            pixels << QPointF(at) + i * beside; // an aliased point at (x, y) fills pixel (x, y)
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.rx() += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.ry() += stepY;
+        }
+    }
+    return pixels;
+}
 
 } // namespace
 
@@ -62,6 +94,11 @@ QPointF ImageSurface::ToFrame(QPointF pixels) const {
             top_ + pixels.y() * (bottom_ - top_) / size.height()};
 }
 
+QPoint ImageSurface::DevicePixel(double x, double y) const {
+    const QPointF pixels = ToPixels(x, y) * image_.devicePixelRatio();
+    return {static_cast<int>(std::floor(pixels.x())), static_cast<int>(std::floor(pixels.y()))};
+}
+
 bool ImageSurface::BeginPainting(QPainter& painter) {
     if (image_.isNull() || !painter.begin(&image_))
         return false;
@@ -81,6 +118,11 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) 
     QPainter painter;
     if (!BeginPainting(painter))
         return;
+    const qreal ratio = image_.devicePixelRatio();
+    const QPolygonF pixels = LinePixels(DevicePixel(x1, y1), DevicePixel(x2, y2), std::max(1, qRound(ratio)));
+    if (pixels.isEmpty())
+        return;
+
     QColor penColour = ToQColor(colour);
     switch (penMode_) {
     case PenMode::Copy:
@@ -92,11 +134,12 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) 
         penColour = Qt::black;
         break;
     }
-    // One device-independent pixel wide; the painter scales it with the image's pixel ratio.
+    // Each listed device pixel exactly once, with a one-pixel pen in device coordinates.
+    painter.scale(1.0 / ratio, 1.0 / ratio);
     QPen pen(penColour, 1.0);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCosmetic(true);
     painter.setPen(pen);
-    painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    painter.drawPoints(pixels);
 }
 
 void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour) {

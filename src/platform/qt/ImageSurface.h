@@ -2,6 +2,7 @@
 #include "platform/Surface.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 #include <functional>
@@ -40,6 +41,8 @@ public:
 
 private:
     QSizeF LogicalSize() const;
+    // The device pixel that holds a frame point.
+    QPoint DevicePixel(double x, double y) const;
     bool BeginPainting(QPainter& painter);
 
     QImage image_;

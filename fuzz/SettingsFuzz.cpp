@@ -1,0 +1,119 @@
+// Any bytes as a settings file: loading never fails, and whatever was loaded survives a save and a
+// reload, both into a fresh file and over the file it came from.
+#include "platform/IniProfile.h"
+#include "platform/Numbers.h"
+#include "platform/SettingsFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+namespace {
+
+using namespace kestrava;
+
+const std::filesystem::path& WorkDir() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+[[noreturn]] void Mismatch(const char* what, const std::string& before, const std::string& after) {
+    std::fprintf(stderr, "%s: [%s] became [%s]\n", what, before.c_str(), after.c_str());
+    std::abort();
+}
+
+void SameText(const char* what, const std::string& before, const std::string& after) {
+    if (before != after) Mismatch(what, before, after);
+}
+
+// A number survives as long as its written form fits the 20-character read buffer.
+void SameNumber(const char* what, double before, double after) {
+    std::string written = numbers::General(before);
+    if (written.size() <= 19 && written != numbers::General(after)) Mismatch(what, written, numbers::General(after));
+}
+
+void ExpectSame(const SettingsRecord& a, const WindowPositions& pa, const SettingsRecord& b,
+                const WindowPositions& pb) {
+    SameText("Emulation", a.Emulation, b.Emulation);
+    SameText("Com Port", a.ComPort, b.ComPort);
+    SameText("Baud Rate", a.BaudRate, b.BaudRate);
+    SameText("Data Bits", a.DataBits, b.DataBits);
+    SameText("Stop Bits", a.StopBits, b.StopBits);
+    SameText("Parity", a.Parity, b.Parity);
+    SameText("Handshaking", a.Handshaking, b.Handshaking);
+    SameText("Setup String", a.SetupString, b.SetupString);
+    SameText("Units", a.Units, b.Units);
+    SameNumber("Scale", a.Scale, b.Scale);
+    SameNumber("Tablet Height", a.TabletHeight, b.TabletHeight);
+    SameNumber("Tablet Width", a.TabletWidth, b.TabletWidth);
+    SameText("Resolution", a.Resolution, b.Resolution);
+    SameText("LPI_or_LPMM", a.LpiOrLpmm, b.LpiOrLpmm);
+    SameNumber("Depth", a.Depth, b.Depth);
+    SameNumber("Rate", a.Rate, b.Rate);
+    SameText("RatePer", a.RatePer, b.RatePer);
+    SameText("RateDesc", a.RateDesc, b.RateDesc);
+    SameText("ShowInitHelp", a.ShowInitHelp, b.ShowInitHelp);
+    SameText("ShowLength", a.ShowLength, b.ShowLength);
+    SameText("ShowArea", a.ShowArea, b.ShowArea);
+    SameText("ShowVolume", a.ShowVolume, b.ShowVolume);
+    SameText("ShowCutFill", a.ShowCutFill, b.ShowCutFill);
+    SameText("ShowCost", a.ShowCost, b.ShowCost);
+    SameText("Beeps", a.Beeps, b.Beeps);
+    const WindowPosition* wa[] = {&pa.Length, &pa.Area, &pa.Volume, &pa.CutFill, &pa.Cost};
+    const WindowPosition* wb[] = {&pb.Length, &pb.Area, &pb.Volume, &pb.CutFill, &pb.Cost};
+    for (int i = 0; i < 5; ++i) {
+        SameNumber("window top", wa[i]->Top, wb[i]->Top);
+        SameNumber("window left", wa[i]->Left, wb[i]->Left);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input = (WorkDir() / "input.ini").string();
+    const std::string fresh = (WorkDir() / "fresh.ini").string();
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    std::filesystem::remove(fresh);
+
+    SettingsRecord loaded;
+    WindowPositions loadedPositions;
+    IniProfile original(input);
+    LoadSettings(original, loaded, loadedPositions);
+
+    // Into a fresh file: only the 35 keys, so the device keys fall back to their defaults.
+    {
+        IniProfile target(fresh);
+        SaveSettings(target, loaded, loadedPositions);
+        SettingsRecord again;
+        WindowPositions againPositions;
+        LoadSettings(IniProfile(fresh), again, againPositions);
+        ExpectSame(loaded, loadedPositions, again, againPositions);
+        SameText("fresh Com1 Device", "/dev/ttyS0", again.Com1Device);
+        SameText("fresh Com2 Device", "/dev/ttyS1", again.Com2Device);
+    }
+
+    // Over the file it came from: everything else in it stays, the device keys among it.
+    {
+        SaveSettings(original, loaded, loadedPositions);
+        SettingsRecord again;
+        WindowPositions againPositions;
+        LoadSettings(IniProfile(input), again, againPositions);
+        ExpectSame(loaded, loadedPositions, again, againPositions);
+        SameText("Com1 Device", loaded.Com1Device, again.Com1Device);
+        SameText("Com2 Device", loaded.Com2Device, again.Com2Device);
+    }
+    return 0;
+}

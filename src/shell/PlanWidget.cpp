@@ -1,0 +1,88 @@
+#include "shell/PlanWidget.h"
+
+#include "core/Session.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+// The design puts the Start button at (3696, 3360) twips, 1056 x 624, on a 9480 twips wide window
+// whose plan area runs from 720 to 5868 twips down: a little left of the middle and below it. The
+// space around it, in twips, becomes the stretch of the grid cells, so it stays there at any size.
+constexpr int LeftStretch = 3696, RightStretch = 9480 - 3696 - 1056;
+constexpr int AboveStretch = 3360 - 720, BelowStretch = 5868 - 3360 - 624;
+constexpr QSize StartButtonSize{1056 / 15, 624 / 15};
+
+} // namespace
+
+PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Plan"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(200, 120);
+
+    start_ = new QPushButton(QStringLiteral("Start"), this);
+    start_->setObjectName(QStringLiteral("Command1"));
+    start_->setMinimumSize(StartButtonSize);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(start_, 1, 1);
+    grid->setColumnStretch(0, LeftStretch);
+    grid->setColumnStretch(2, RightStretch);
+    grid->setRowStretch(0, AboveStretch);
+    grid->setRowStretch(2, BelowStretch);
+
+    surface_.OnChanged = [this] { update(); };
+}
+
+int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
+    int code = 0;
+    if (buttons & Qt::LeftButton) code |= 1;
+    if (buttons & Qt::RightButton) code |= 2;
+    if (buttons & Qt::MiddleButton) code |= 4;
+    return code;
+}
+
+void PlanWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
+    painter.drawImage(QPointF(0, 0), surface_.Image());
+}
+
+void PlanWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+    surface_.Resize(pixels, ratio);
+    if (session_) session_->Repaint();
+    update();
+}
+
+void PlanWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (!session_) return;
+    const QPointF p = ToTablet(event->position());
+    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y());
+}
+
+void PlanWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!session_) return;
+    const QPointF p = ToTablet(event->position());
+    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y());
+}
+
+void PlanWidget::mouseReleaseEvent(QMouseEvent*) {
+    if (session_) session_->PointerReleased();
+}
+
+} // namespace kestrava
