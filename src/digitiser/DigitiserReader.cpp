@@ -80,6 +80,7 @@ void DigitiserReader::Activate(Request& r) {
     r.Active = true;
     if (IsPointerFormat()) return; // the next pointer event completes it
     port_.ClearInBuffer();
+    r.DeadlineAt = clock_.NowSeconds() + NoDataMilliseconds / 1000.0;
     r.Deadline = timers_.StartOneShot(NoDataMilliseconds, [this] { OnDeadline(); });
     // Bytes may already be waiting (a fake or a fast line); a fresh burst is needed, so nothing else.
 }
@@ -179,13 +180,22 @@ void DigitiserReader::BytesReceived() {
     if (IsPointerFormat()) return;
     Request& r = Top();
     if (r.K == Request::None || !r.Active) return;
+    // A timer can run late behind other events; past the deadline the read has failed, bytes or not.
+    if (clock_.NowSeconds() > r.DeadlineAt) {
+        NoData();
+        return;
+    }
     if (port_.InBufferCount() < BurstBytes) return;
     CompleteSerial();
 }
 
 void DigitiserReader::OnDeadline() {
+    Top().Deadline = 0; // fired: nothing to cancel
+    NoData();
+}
+
+void DigitiserReader::NoData() {
     Request& r = Top();
-    r.Deadline = 0;
     if (r.K == Request::None || !r.Active) return;
     Deactivate(r);
     model_.SetText("TxtStatus", "No Data");

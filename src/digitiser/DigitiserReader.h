@@ -64,6 +64,7 @@ private:
         DoneCallback OnReleased;
         bool Active = false; // waiting on the line or the pointer
         Timers::TimerId Deadline = 0;
+        double DeadlineAt = 0; // clock seconds after which the wait has failed
     };
 
     Request& Top() { return frames_.back(); }
@@ -71,6 +72,7 @@ private:
     void Deactivate(Request& r);
     void Issue(ReadMode mode); // starts the wait of the top request
     void OnDeadline();
+    void NoData(); // the burst did not come in time
     void OnPointerEvent();
     void CompleteSerial();
     void Finish(ReadMode mode, DigitiserPoint p); // extent check, marking, lights and the hand-over

@@ -104,6 +104,42 @@ TEST_F(ReaderTest, NoDataAfterFiveSeconds) {
     EXPECT_EQ(points.size(), 1u);
 }
 
+// Timers that never fire, as when the deadline's timer event is still queued behind the serial events.
+class LateTimers : public Timers {
+public:
+    TimerId StartOneShot(int, std::function<void()>) override { return ++started; }
+    void Cancel(TimerId) override { ++cancelled; }
+    TimerId started = 0;
+    int cancelled = 0;
+};
+
+TEST_F(ReaderTest, BurstCompletedAfterTheDeadlineIsNoData) {
+    LateTimers late;
+    DigitiserReader slow{state, emulation, port, surface, model, dialogs, clock, late};
+    std::vector<DigitiserPoint> got;
+    auto read = [&] { slow.Read(ReadMode::Normal, [&](DigitiserPoint p) { got.push_back(p); }); };
+
+    read();
+    clock.Advance(5);
+    port.Receive(Format1Burst(1, 100, 100));
+    slow.BytesReceived();
+    ASSERT_EQ(got.size(), 1u) << "exactly at the deadline the burst still counts";
+    EXPECT_EQ(got[0].B, 1);
+
+    read();
+    port.Receive(std::string(10, '\x01'));
+    slow.BytesReceived();
+    clock.Advance(5.01);
+    port.Receive(Format1Burst(1, 100, 100));
+    slow.BytesReceived();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].B, 0);
+    EXPECT_EQ(got[1].X, 0);
+    EXPECT_EQ(model.Text("TxtStatus"), "No Data");
+    EXPECT_EQ(model.Colour("Light1"), colours::Red);
+    EXPECT_EQ(late.cancelled, 2) << "both reads' timers are cancelled";
+}
+
 TEST_F(ReaderTest, CompletedReadCancelsItsDeadline) {
     ReadAt(1, 100, 100);
     EXPECT_EQ(clock.PendingTimers(), 0u);

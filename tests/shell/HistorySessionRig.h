@@ -12,11 +12,23 @@
 
 #include <QWidget>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace kestrava::testing {
+
+inline void WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // What the main window does for the session, reduced to the history windows: every request about
 // them goes to the real HistoryWindows.
