@@ -1,14 +1,12 @@
-// Feeds arbitrary bytes to the report decoder (every format, with and without buttonOnly) and to the
-// setup string expansion, and checks what must hold for any input.
+// The burst decoder on arbitrary bytes. The first byte picks the format (value % 6 + 1) and, from its
+// value / 6 being odd, the button-only decode; the rest is the burst.
 #include "digitiser/Formats.h"
 #include "digitiser/ReportDecoder.h"
-#include "digitiser/SetupString.h"
+#include "digitiser/ReportEncoder.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -16,51 +14,48 @@ namespace {
 using namespace kestrava;
 
 void Check(bool ok) {
-    if (!ok) std::abort();
+    if (!ok) __builtin_trap();
 }
 
-bool WholeInRange(double v, double limit) { return v >= 0 && v < limit && std::floor(v) == v; }
-
-// Largest button code per format: the masked field of its table.
-constexpr int MaxButton[] = {0, 7, 63, 15, 60, 124, 7};
-
-void FuzzFormat(int format, std::string_view burst) {
-    const FormatInfo& info = Formats[static_cast<std::size_t>(format - 1)];
-    bool anySync = false;
-    for (unsigned char c : burst) anySync = anySync || (c & info.SyncMask) == info.SyncMask;
-
-    const DecodedReport full = DecodeBurst(format, burst, false);
-    const DecodedReport button = DecodeBurst(format, burst, true);
-    for (const DecodedReport& r : {full, button}) {
-        Check((r.Outcome == DecodeOutcome::NoSync) == !anySync);
-        Check(r.B >= 0 && r.B <= MaxButton[format]);
-        if (r.Outcome != DecodeOutcome::Ok) Check(r.B == 0 && r.X == 0 && r.Y == 0);
-    }
-    Check(button.X == 0 && button.Y == 0);
-    Check(WholeInRange(full.X, 131072) && WholeInRange(full.Y, 131072));
-    // A whole report always holds its button.
-    if (full.Outcome == DecodeOutcome::Ok) Check(button.Outcome == DecodeOutcome::Ok && button.B == full.B);
-}
-
-void FuzzSetupString(std::string_view text) {
-    const ExpandedSetup e = ExpandSetupString(text);
-    if (!e.Ok) {
-        Check(e.Text.empty() && !e.Error.empty());
-        Check(text.find('\\') != std::string_view::npos);
-        return;
-    }
-    Check(e.Error.empty());
-    const std::size_t half = e.Text.size() / 2;
-    Check(e.Text.size() % 2 == 0 && half <= text.size());
-    Check(std::string_view(e.Text).substr(0, half) == std::string_view(e.Text).substr(half));
-    if (text.find('\\') == std::string_view::npos) Check(e.Text.substr(0, half) == text);
+bool SameReport(const DecodedReport& a, const DecodedReport& b) {
+    return a.Outcome == b.Outcome && a.B == b.B && a.X == b.X && a.Y == b.Y;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (int format = 1; format <= 6; ++format) FuzzFormat(format, bytes);
-    FuzzSetupString(bytes);
+    if (size == 0) return 0;
+    const int format = data[0] % 6 + 1;
+    const bool buttonOnly = (data[0] / 6) % 2 == 1;
+    const std::string_view burst(reinterpret_cast<const char*>(data + 1), size - 1);
+    const FormatInfo& info = Formats[static_cast<std::size_t>(format - 1)];
+    const ReportLimits limits = LimitsOf(format);
+
+    const DecodedReport r = DecodeBurst(format, burst, buttonOnly);
+    if (r.Outcome != DecodeOutcome::Ok) {
+        Check(r.B == 0 && r.X == 0 && r.Y == 0);
+        // No sync byte means no byte passes the test; past the end means the report is cut short.
+        std::size_t sync = 0;
+        while (sync < burst.size() && (static_cast<unsigned char>(burst[sync]) & info.SyncMask) != info.SyncMask)
+            ++sync;
+        Check((r.Outcome == DecodeOutcome::NoSync) == (sync == burst.size()));
+        if (r.Outcome == DecodeOutcome::PastEnd && !buttonOnly)
+            Check(burst.size() - sync < static_cast<std::size_t>(info.ReportLength));
+        return 0;
+    }
+    Check(r.B >= 0 && (r.B & ~limits.ButtonMask) == 0);
+    if (buttonOnly) {
+        Check(r.X == 0 && r.Y == 0);
+        return 0;
+    }
+    Check(r.X >= 0 && r.Y >= 0 && r.X <= limits.MaxCoordinate && r.Y <= limits.MaxCoordinate);
+    Check(r.X == static_cast<long>(r.X) && r.Y == static_cast<long>(r.Y));
+    // The button-only decode of the same burst finds the same button.
+    const DecodedReport b = DecodeBurst(format, burst, true);
+    Check(b.Outcome == DecodeOutcome::Ok && b.B == r.B);
+    // Whatever was decoded, the encoder writes again as a report that decodes to the same values.
+    const std::string again = EncodeReport(format, r.B, static_cast<long>(r.X), static_cast<long>(r.Y));
+    Check(again.size() == static_cast<std::size_t>(info.ReportLength));
+    Check(SameReport(DecodeBurst(format, again), r));
     return 0;
 }

@@ -104,7 +104,8 @@ void Calibration::UserDefinedScale() {
     if (!reply || reply->empty()) return;
     std::string text = *reply;
     if (text.size() > 2 && text.compare(0, 2, "1:") == 0) text = text.substr(2);
-    if (!numbers::IsNumber(text)) {
+    // The number is read from the leading part ("1:" gives 1); only a reply with no number at all is refused.
+    if (numbers::Read(text) == 0 && !numbers::IsNumber(text)) {
         dialogs_.Message("\"" + *reply + "\" is not a scale. Type the number N of the scale 1:N, for example 75.",
                          "User Defined Scale", MessageButtons::Ok, MessageIcon::Warning);
         return;
@@ -133,7 +134,15 @@ void Calibration::SlopeMenu(int index) {
     if (index == SlopeUserDefinedItem) {
         auto reply = dialogs_.Input("Enter a slope in degrees\r\nfrom the horizontal", "User Defined Slope", "1");
         double v = numbers::Read(reply.value_or(""));
-        if (v != 0) SetSlope(std::fabs(v), numbers::Fixed1(v) + Degree);
+        // At 90 degrees the surface stands on edge and 1 / cos has no meaning: refused, slope kept.
+        if (std::fabs(v) >= 90) {
+            dialogs_.Message("A slope of " + numbers::General(v) + Degree +
+                                 " cannot be corrected for. Type an angle of less than 90" + Degree +
+                                 " from the horizontal.",
+                             "User Defined Slope", MessageButtons::Ok, MessageIcon::Warning);
+        } else if (v != 0) {
+            SetSlope(std::fabs(v), numbers::Fixed1(v) + Degree);
+        }
     } else {
         SetSlope(SlopePresets[index].Angle, SlopePresets[index].Text);
     }

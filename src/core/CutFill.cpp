@@ -42,6 +42,9 @@ void CutFill::Stop(const std::string& measureStatus) {
     // A run that has used every slot puts the spot height on the last one again.
     if (index_ < Slots) ++index_;
     const int i = index_;
+    // Without a base in this run the cone stands on nothing, also when the clamp above lands beside an
+    // earlier run's last contour.
+    const double lastContour = state_ == 2 ? area_[i - 1] : 0;
     area_[i] = 0;
     volume_[i] = 0;
     state_ = 0;
@@ -50,7 +53,7 @@ void CutFill::Stop(const std::string& measureStatus) {
                                 "Spot Height", "0");
     double h = numbers::Read(reply.value_or(""));
     if (h > 0) {
-        slice_[i] = area_[i - 1] * h / 3;
+        slice_[i] = lastContour * h / 3;
         total_ += slice_[i];
         model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
         model_.AppendText("TxtCFHist", " +" + numbers::History1(slice_[i]) + Crlf);

@@ -91,6 +91,8 @@ public:
     DigitiserState& Digitiser() { return digitiser_; }
     DigitiserReader& Reader() { return reader_; }
     SerialLink& Link() { return link_; }
+    // The services the session runs on, for the shell's dialogs that drive engine parts of their own.
+    const SessionServices& Services() const { return services_; }
     Calibration& Cal() { return calibration_; }
     const Results& Measurements() const { return results_; }
     const CutFill& Earthworks() const { return cutFill_; }

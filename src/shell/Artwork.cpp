@@ -138,7 +138,9 @@ QPixmap LogoPixmap(QSize logical, qreal devicePixelRatio) {
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    Paint(painter, Wide(), QRectF(QPointF(0, 0), QSizeF(logical)), 1.0);
+    // Drawn small (the dialogs' logo is 85 pixels wide) the strokes would thin to hairlines.
+    const qreal scale = std::min(logical.width() / Wide().Size.width(), logical.height() / Wide().Size.height());
+    Paint(painter, Wide(), QRectF(QPointF(0, 0), QSizeF(logical)), std::clamp(0.75 / scale, 1.0, 2.0));
     return pixmap;
 }
 

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -17,14 +19,29 @@ namespace kestrava {
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
+constexpr double TwipsPerInch = 1440;
 // The design boxes hold barely a dozen characters of today's default font; the windows open a
 // quarter larger than their design size so a history line fits.
 constexpr double Readable = 1.25;
 constexpr QColor BoxBackground{255, 255, 224};
 
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-int ReadablePixels(int twips) { return static_cast<int>(std::lround(twips * Readable / TwipsPerPixel)); }
+// Twips are 1/1440 of a logical inch: the screen's logical resolution says how many make a pixel
+// (15 on a screen of 96 dots per inch).
+struct TwipsPerPixel {
+    double X = 15, Y = 15;
+};
+
+TwipsPerPixel ScreenTwips() {
+    TwipsPerPixel perPixel;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (screen->logicalDotsPerInchX() > 0) perPixel.X = TwipsPerInch / screen->logicalDotsPerInchX();
+        if (screen->logicalDotsPerInchY() > 0) perPixel.Y = TwipsPerInch / screen->logicalDotsPerInchY();
+    }
+    return perPixel;
+}
+
+int Pixels(double twips, double perPixel) { return static_cast<int>(std::lround(twips / perPixel)); }
+int ReadablePixels(int twips, double perPixel) { return static_cast<int>(std::lround(twips * Readable / perPixel)); }
 
 const HistoryWindowSpec Specs[] = {
     {HistoryKind::Length, "FrmLen", "TxtLHist", "TxtAccumL", "MnuLHist", {132, 1404, 1584, 1452},
@@ -66,30 +83,34 @@ HistoryWindow::HistoryWindow(const HistoryWindowSpec& spec, DisplayModel& model,
     setObjectName(QString::fromLatin1(spec.Form));
     // Shown by the program, never by the user's wish to type here: the main window keeps the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Closing it only hides it; the program ends with its main window alone.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    const TwipsPerPixel perPixel = ScreenTwips();
+    const double x = perPixel.X, y = perPixel.Y;
 
     history_ = new QPlainTextEdit(this);
     history_->setObjectName(QString::fromLatin1(spec.History));
     history_->setReadOnly(true);
     history_->setLineWrapMode(QPlainTextEdit::NoWrap);
     history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    history_->setMinimumSize(Pixels(spec.HistoryBox.Width), Pixels(spec.HistoryBox.Height));
+    history_->setMinimumSize(Pixels(spec.HistoryBox.Width, x), Pixels(spec.HistoryBox.Height, y));
 
     total_ = new QLineEdit(this);
     total_->setObjectName(QString::fromLatin1(spec.Total));
     total_->setReadOnly(true);
-    total_->setFixedWidth(ReadablePixels(spec.TotalBox.Width));
+    total_->setFixedWidth(ReadablePixels(spec.TotalBox.Width, x));
 
     auto* layout = new QVBoxLayout(this);
-    const int side = Pixels(spec.HistoryBox.Left);
-    layout->setContentsMargins(side, Pixels(spec.HistoryBox.Top), side, 2);
-    layout->setSpacing(Pixels(spec.TotalBox.Top - spec.HistoryBox.Top - spec.HistoryBox.Height));
+    const int side = Pixels(spec.HistoryBox.Left, x);
+    layout->setContentsMargins(side, Pixels(spec.HistoryBox.Top, y), side, 2);
+    layout->setSpacing(Pixels(spec.TotalBox.Top - spec.HistoryBox.Top - spec.HistoryBox.Height, y));
     layout->addWidget(history_, 1);
     layout->addWidget(total_, 0, Qt::AlignLeft);
 
     const int width = std::max(spec.HistoryBox.Left + spec.HistoryBox.Width, spec.TotalBox.Left + spec.TotalBox.Width) +
                       spec.HistoryBox.Left;
     const int height = spec.TotalBox.Top + spec.TotalBox.Height + 30;
-    resize(ReadablePixels(width), ReadablePixels(height));
+    resize(ReadablePixels(width, x), ReadablePixels(height, y));
     PlaceAt({static_cast<double>(spec.Window.Top), static_cast<double>(spec.Window.Left)});
 
     subscription_ = model_.Subscribe(
@@ -104,7 +125,8 @@ HistoryWindow::~HistoryWindow() { model_.Unsubscribe(subscription_); }
 
 void HistoryWindow::PlaceAt(WindowPosition twips) {
     placedTwips_ = twips;
-    placedPixels_ = QPoint(Pixels(twips.Left), Pixels(twips.Top));
+    const TwipsPerPixel perPixel = ScreenTwips();
+    placedPixels_ = QPoint(Pixels(twips.Left, perPixel.X), Pixels(twips.Top, perPixel.Y));
     placed_ = true;
     move(placedPixels_);
 }
@@ -112,7 +134,8 @@ void HistoryWindow::PlaceAt(WindowPosition twips) {
 WindowPosition HistoryWindow::Position() const {
     const QPoint at = pos();
     if (placed_ && at == placedPixels_) return placedTwips_;
-    return {at.y() * TwipsPerPixel, at.x() * TwipsPerPixel};
+    const TwipsPerPixel perPixel = ScreenTwips();
+    return {std::round(at.y() * perPixel.Y), std::round(at.x() * perPixel.X)};
 }
 
 bool HistoryWindow::TopMost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
@@ -139,6 +162,7 @@ bool HistoryWindow::event(QEvent* event) {
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
+    // Accepted, the close only hides the window: nothing deletes it on close.
     event->accept();
     emit ClosedByUser(spec_.Kind);
 }

@@ -58,7 +58,7 @@ public:
     QLineEdit& TotalBox() const { return *total_; }
 
 signals:
-    // The user closed the window through the window system.
+    // The user closed the window through the window system; it is hidden, its texts kept.
     void ClosedByUser(kestrava::HistoryKind kind);
 
 protected:

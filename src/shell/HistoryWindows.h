@@ -9,7 +9,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 class QWidget;
 
@@ -20,10 +19,9 @@ class Session;
 // The five history windows: their show and hide rules, the top-most band, their positions, and the
 // agreement between each window's visibility, its Window-menu check mark and its settings key.
 //
-// A window closed by the user is discarded with its contents, as if it had never been loaded: the
-// model's caption, history text and total of that window return to their design values, so the
-// window made afresh on the next show starts empty at its design position. The engine may write
-// new lines into the model meanwhile; the fresh window shows them.
+// The windows are made at load and live as long as this. A window closed by the user is only
+// hidden: its menu item is unchecked and its key says "NO", but its history and total are the
+// user's record of the run and come back, where the window stood, when it is shown again.
 class HistoryWindows {
 public:
     HistoryWindows(Session& session, QWidget* mainWindow);
@@ -42,25 +40,23 @@ public:
     void Hide(HistoryKind kind);
     // Takes every window out of the top-most band without moving it.
     void DropTopMost();
-    // Top and left of all five in twips, visible or not; a discarded window stands at its design place.
+    // Top and left of all five in twips, visible or not.
     WindowPositions Positions() const;
 
-    // The window as it stands now, or null when it was discarded.
+    // The window of one kind; never null while this lives.
     HistoryWindow* Window(HistoryKind kind) const;
     bool Visible(HistoryKind kind) const;
     // The kind a Window-menu item toggles ("MnuAHist"), or nothing.
     static std::optional<HistoryKind> KindOfMenuItem(std::string_view name);
 
 private:
-    HistoryWindow& Ensure(HistoryKind kind);
-    void Discard(HistoryKind kind);
+    HistoryWindow& At(HistoryKind kind) const { return *Window(kind); }
+    void ClosedByUser(HistoryKind kind);
     void ShowTopMost(HistoryWindow& window);
 
     Session& session_;
     QPointer<QWidget> mainWindow_;
-    DisplayModel design_; // the design state of every control, for discarded windows
     std::array<QPointer<HistoryWindow>, std::size(AllHistoryKinds)> windows_;
-    std::vector<QPointer<HistoryWindow>> discarded_; // closed, waiting for their deferred deletion
 };
 
 } // namespace kestrava

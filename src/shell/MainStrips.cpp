@@ -90,7 +90,6 @@ QFrame* BuildResultsStrip(QWidget* parent) {
     buttons->setSpacing(4);
     buttons->addWidget(PictureButton(panel, "CmdPlus", PlusIcon(), QStringLiteral("Add to accumulators")));
     buttons->addWidget(PictureButton(panel, "CmdMinus", MinusIcon(), QStringLiteral("Subtract from accumulators")));
-    buttons->addStretch();
     accumulators->addLayout(buttons);
     row->addLayout(accumulators);
 

@@ -31,13 +31,13 @@ struct ShellServices;
 // Services the main window uses instead of its own Qt ones (tests pass fakes). Anything left null is
 // made by the window.
 struct MainWindowServices {
-    SerialPort* Port = nullptr;
-    Dialogs* Dialogs = nullptr;
-    Clipboard* Clipboard = nullptr;
-    Sound* Sound = nullptr;
-    Clock* Clock = nullptr;
-    Timers* Timers = nullptr;
-    Help* Help = nullptr;
+    kestrava::SerialPort* Port = nullptr;
+    kestrava::Dialogs* Dialogs = nullptr;
+    kestrava::Clipboard* Clipboard = nullptr;
+    kestrava::Sound* Sound = nullptr;
+    kestrava::Clock* Clock = nullptr;
+    kestrava::Timers* Timers = nullptr;
+    kestrava::Help* Help = nullptr;
     // Ends the program; by default the application's event loop is left once control returns to it.
     std::function<void()> EndProgram;
 };
@@ -75,14 +75,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The depth box: emptied when the user starts working in it, read on Enter.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeServices(const MainWindowServices& given);
     void BuildWindow();
     void ConnectControls();
+    void PlaceOnScreen();
     void DepthEntered();
     void FirstRunTimer();
+    bool RunShellCommand(const std::string& name);
 
     std::unique_ptr<ShellServices> services_;
     std::function<void()> endProgram_;
@@ -94,7 +97,6 @@ private:
     std::unique_ptr<HistoryWindows> histories_;
     std::unique_ptr<ModelBinder> binder_;
     MenuBuilder* menus_ = nullptr;
-    bool firstShow_ = true;
 };
 
 } // namespace kestrava

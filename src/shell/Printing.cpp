@@ -47,35 +47,46 @@ void AppendLines(std::vector<std::string>& lines, std::string_view text) {
 // The printable area in the painter's coordinates: the painter's origin is its top-left corner.
 QRectF PrintableArea(const QPrinter& printer) { return QRectF(0, 0, printer.width(), printer.height()); }
 
-void PrintJob(Session& session, QWidget* parent, const QString& stem, bool (*print)(Session&, QPrinter&)) {
+QString PrintJob(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
+                 bool (*print)(Session&, QPrinter&)) {
     const bool landscape = screenPrinted;
     auto job = [&](QPrinter& printer) {
         if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
         printer.setDocName(stem);
         return print(session, printer);
     };
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (!target.isNull()) {
-        QPrinter printer(target, QPrinter::HighResolution);
-        job(printer);
-        return;
+    if (destination.UseDefaultPrinter) {
+        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+        if (!target.isNull()) {
+            QPrinter printer(target, QPrinter::HighResolution);
+            job(printer);
+            return {};
+        }
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = destination.PdfFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : destination.PdfFolder;
     const PdfOutcome outcome = PrintToPdf(folder, stem, job);
-    if (outcome.Ok)
-        session.Model().SetText("TxtStatus", PrintedTo(outcome.Path).toStdString());
-    else
-        QMessageBox::warning(parent, MessageTitle, NotPrinted(outcome.Path, outcome.Error));
+    if (!outcome.Ok) {
+        QMessageBox::warning(parent, MessageTitle, NotPrinted(outcome.Path.isEmpty() ? folder : outcome.Path,
+                                                              outcome.Error));
+        return {};
+    }
+    session.Model().SetText("TxtStatus", PrintedTo(outcome.Path).toStdString());
+    return outcome.Path;
 }
 
 } // namespace
 
-void PrintScreen(Session& session, QWidget* parent) {
-    PrintJob(session, parent, QStringLiteral("Kestrava plan"), PrintScreenTo);
+QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination) {
+    QString pdf = PrintJob(session, parent, destination, QStringLiteral("Kestrava-plan"), PrintScreenTo);
     screenPrinted = true;
+    return pdf;
 }
 
-void PrintData(Session& session, QWidget* parent) { PrintJob(session, parent, QStringLiteral("Kestrava data"), PrintDataTo); }
+QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination) {
+    return PrintJob(session, parent, destination, QStringLiteral("Kestrava-data"), PrintDataTo);
+}
 
 bool PrintScreenTo(Session& session, QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -132,37 +143,40 @@ std::vector<std::string> PrintDataLines(const DisplayModel& model) {
     return lines;
 }
 
-QString PdfFileName(const QString& folder, const QString& stem, const QDateTime& when) {
+QString NewPdfFile(const QString& folder, const QString& stem, const QDateTime& when, QString* error) {
     const QDir dir(folder);
-    const QString base = stem + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd hhmmss"));
-    QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int copy = 2; QFile::exists(path); ++copy)
-        path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(copy));
-    return path;
+    const QString base = stem + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Opening with NewOnly claims the name, so two jobs in the same second never share a file.
+    for (int copy = 1; copy < 1000; ++copy) {
+        const QString name = copy == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(copy);
+        QFile file(dir.filePath(name + QStringLiteral(".pdf")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.fileName();
+        if (!file.exists()) {
+            if (error != nullptr) *error = file.errorString();
+            return {};
+        }
+    }
+    if (error != nullptr) *error = QStringLiteral("too many files of that name");
+    return {};
 }
 
 PdfOutcome PrintToPdf(const QString& folder, const QString& stem,
                       const std::function<bool(QPrinter&)>& print) {
     PdfOutcome outcome;
-    outcome.Path = PdfFileName(folder, stem, QDateTime::currentDateTime());
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (error) {
         outcome.Error = QString::fromStdString(error.message());
         return outcome;
     }
-    // QPrinter gives no reason when it cannot open its file; opening it here first does.
-    QFile file(outcome.Path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.Error = file.errorString();
-        return outcome;
-    }
-    file.close();
+    // QPrinter gives no reason when it cannot open its file; making the file here first does.
+    outcome.Path = NewPdfFile(folder, stem, QDateTime::currentDateTime(), &outcome.Error);
+    if (outcome.Path.isEmpty()) return outcome;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(outcome.Path);
     if (!print(printer)) {
-        file.remove();
+        QFile::remove(outcome.Path);
         outcome.Error = QStringLiteral("the printer could not start the document");
         return outcome;
     }

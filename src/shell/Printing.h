@@ -14,11 +14,18 @@ namespace kestrava {
 class DisplayModel;
 class Session;
 
+// Where a print job goes: the default printer when one is set up, else a new PDF file in `PdfFolder`.
+struct PrintDestination {
+    bool UseDefaultPrinter = true;
+    QString PdfFolder; // empty: the user's documents folder
+};
+
 // File > Print Screen and File > Print Data. Both go straight to the default printer; with none set up
-// the page goes to a PDF file in the documents folder and TxtStatus says where. A PDF that cannot be
-// written is reported in a message box with the reason; a real printer's faults are its own to report.
-void PrintScreen(Session& session, QWidget* parent);
-void PrintData(Session& session, QWidget* parent);
+// the page goes to a PDF file and TxtStatus says where. A PDF that cannot be written is reported in a
+// message box with the reason; a real printer's faults are its own to report. Returns the PDF written,
+// empty when the job went to a printer or failed.
+QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination = {});
+QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination = {});
 
 // The documents themselves, on any printer. False when the printer could not be opened.
 // Print Screen turns the page to landscape; Print Data leaves the orientation alone.
@@ -28,8 +35,10 @@ bool PrintDataTo(Session& session, QPrinter& printer);
 // The lines Print Data prints, in order: the heading and the history of each checked Window item.
 std::vector<std::string> PrintDataLines(const DisplayModel& model);
 
-// "<stem> YYYY-MM-DD hhmmss.pdf" in `folder`, with " (2)", " (3)" ... added when that file exists.
-QString PdfFileName(const QString& folder, const QString& stem, const QDateTime& when);
+// Creates a new empty file "<stem>-YYYYMMDD-HHMMSS.pdf" in `folder`, or "<stem>-YYYYMMDD-HHMMSS-2.pdf",
+// "-3" ... when that name is taken, and returns its path; an existing file is never overwritten.
+// Empty with `error` set when no file could be made.
+QString NewPdfFile(const QString& folder, const QString& stem, const QDateTime& when, QString* error);
 
 struct PdfOutcome {
     bool Ok = false;

@@ -1,5 +1,8 @@
 #include "SessionFixture.h"
 
+#include <optional>
+#include <string>
+
 namespace kestrava::testing {
 namespace {
 
@@ -26,11 +29,18 @@ TEST_F(SessionTest, LabelIsPlacedWhereTheUserClicksAndNotMeasured) {
 }
 
 TEST_F(SessionTest, CancelledLabelWaitsForNoClick) {
-    Started();
-    session->Command("MnuLabel");
-    Click(100, 100);
-    EXPECT_EQ(session->Labels().Count(), 0);
-    EXPECT_EQ(session->Points().Count(), 1);
+    // A cancelled box and an empty answer end the command alike.
+    for (const std::optional<std::string>& answer : {std::optional<std::string>{}, std::optional<std::string>("")}) {
+        Started();
+        dialogs.InputAnswers = {answer};
+        session->Command("MnuLabel");
+        ASSERT_FALSE(dialogs.Log.empty());
+        EXPECT_EQ(dialogs.Log.back().Title, "Add Label");
+        EXPECT_EQ(Text("TxtStatus"), "Adding Label");
+        Click(100, 100);
+        EXPECT_EQ(session->Labels().Count(), 0);
+        EXPECT_EQ(session->Points().Count(), 1);
+    }
 }
 
 TEST_F(SessionTest, HundredthLabelIsDrawnButNotKept) {
@@ -41,10 +51,17 @@ TEST_F(SessionTest, HundredthLabelIsDrawnButNotKept) {
         Click(100 + i, 100);
     }
     EXPECT_EQ(session->Labels().Count(), 99);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages().back(), "Sorry, The maximum number of labels has been exceeded.");
+    // The refused label was still drawn where it was clicked.
+    ASSERT_FALSE(surface.ShownTexts.empty());
+    EXPECT_EQ(surface.ShownTexts.back().Str, "L100");
+    EXPECT_EQ(surface.ShownTexts.back().X1, 200);
+    EXPECT_EQ(session->Labels().Labels().back().Text, "L99");
     surface.ShownTexts.clear();
     session->Command("MnuClearScreen");
     EXPECT_EQ(surface.ShownTexts.size(), 99u);
+    for (const auto& shown : surface.ShownTexts) EXPECT_NE(shown.Str, "L100");
 }
 
 TEST_F(SessionTest, RedrawKeepsLettersInStepWithDroppedOutlines) {

@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "platform/IniProfile.h"
 #include "shell/HistoryWindows.h"
+#include "shell/KeyCodes.h"
 #include "ShellTestApp.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
@@ -10,6 +11,8 @@
 #include "support/FakeShell.h"
 #include "support/RecordingSurface.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <fstream>
@@ -49,6 +52,22 @@ public:
     int Ended = 0;
 };
 
+// Hands the keys pressed on the stand-in main window to the session, as the main window does.
+class MainWindowKeys : public QObject {
+public:
+    explicit MainWindowKeys(Session& session) : session_(session) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const KeyCode code = ToKeyCode(key->key(), key->modifiers());
+        if (code.Code != 0) session_.KeyDown(code.Code, code.Shift);
+        return true;
+    }
+
+private:
+    Session& session_;
+};
+
 // A loaded session on a settings file, with a stand-in main window and the real history windows,
 // driven in the pointer format. A second rig on the same file is the next run of the program.
 class HistorySessionRig {
@@ -56,8 +75,10 @@ public:
     HistorySessionRig(const std::string& iniPath, Clipboard& clipboard)
         : app_(test::ShellTestApp()), profile_(iniPath),
           session_(SessionServices{port_, plan_, dialogs_, clipboard, sound_, clock_, clock_, profile_, hooks_,
-                                   capture_}) {
+                                   capture_}),
+          keys_(session_) {
         main_.setObjectName(QStringLiteral("FrmMain"));
+        main_.installEventFilter(&keys_);
         main_.resize(632, 435);
         session_.Load();
         windows_ = std::make_unique<HistoryWindows>(session_, &main_);
@@ -109,6 +130,7 @@ private:
     FakeCaptureView capture_;
     QWidget main_;
     Session session_;
+    MainWindowKeys keys_;
     std::unique_ptr<HistoryWindows> windows_;
 };
 

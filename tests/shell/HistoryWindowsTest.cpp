@@ -4,12 +4,14 @@
 #include "shell/HistoryWindows.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,20 @@ bool FocusReaches(QWidget& widget) {
     QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
     for (int i = 0; i < 5 && QGuiApplication::focusWindow() != widget.windowHandle(); ++i) focus.wait(1000);
     return QGuiApplication::focusWindow() == widget.windowHandle();
+}
+
+// Activates a window and waits, bounded, until the window system has made it the focus window at
+// least once; whatever it then does with the focus is up to the window.
+bool FocusVisits(QWidget& widget) {
+    QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+    auto visited = [&] {
+        for (const QList<QVariant>& change : focus)
+            if (change.at(0).value<QWindow*>() == widget.windowHandle()) return true;
+        return false;
+    };
+    widget.activateWindow();
+    for (int i = 0; i < 5 && !visited(); ++i) focus.wait(1000);
+    return visited();
 }
 
 // Records the show and hide events a window receives.
@@ -223,57 +239,62 @@ TEST_F(HistoryWindowsTest, ToggledOnBeforeStartThenStartShowsAllAndHidesTheUnche
     }
 }
 
-TEST_F(HistoryWindowsTest, ClosingAWindowUnchecksItAndDiscardsItsContents) {
+// Closing a window must not lose the run's records: it is hidden and unchecked, its texts kept.
+TEST_F(HistoryWindowsTest, ClosingAWindowHidesAndUnchecksItAndKeepsItsContents) {
     {
         auto run = Run();
         run->Start();
         run->Line({{1000, 1000}, {11000, 1000}}); // 1 m
         run->S().Command("MnuAdd");
         ASSERT_EQ(run->Model().Text("TxtLHist"), "M\r\nA:1.0 \r\n");
-        ASSERT_EQ(run->Model().Text("TxtAccumL"), "1.0");
-        run->Window(HistoryKind::Length).move(400, 300);
+        HistoryWindow& length = run->Window(HistoryKind::Length);
+        length.move(400, 300);
 
-        QPointer<HistoryWindow> closed = &run->Window(HistoryKind::Length);
-        closed->close();
-        EXPECT_FALSE(closed->isVisible());
-        EXPECT_EQ(run->Windows().Window(HistoryKind::Length), nullptr);
+        QPointer<HistoryWindow> closed = &length;
+        EXPECT_TRUE(length.close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(closed.isNull()) << "the window is kept";
+        EXPECT_EQ(run->Windows().Window(HistoryKind::Length), &length);
+        EXPECT_FALSE(length.isVisible());
         EXPECT_FALSE(run->Model().Checked("MnuLHist"));
         EXPECT_EQ(run->S().Settings().ShowLength, "NO");
-        EXPECT_EQ(run->Model().Text("TxtLHist"), "");
-        EXPECT_EQ(run->Model().Text("TxtAccumL"), "0.0");
-        WindowPositions p = run->Windows().Positions();
-        EXPECT_EQ(p.Length.Top, 1404);
-        EXPECT_EQ(p.Length.Left, 132);
-        EXPECT_EQ(p.Area.Top, 200) << "the others keep theirs";
+        EXPECT_EQ(run->Model().Text("TxtLHist"), "M\r\nA:1.0 \r\n");
+        EXPECT_EQ(run->Model().Text("TxtAccumL"), "1.0");
+        EXPECT_EQ(Shown(length.HistoryBox()), "M\nA:1.0 \n");
+        EXPECT_TRUE(run->Windows().Visible(HistoryKind::Area)) << "the others stay";
 
         run->S().Command("MnuClearScreen");
-        EXPECT_FALSE(run->Windows().Visible(HistoryKind::Length)) << "unchecked now";
+        EXPECT_FALSE(length.isVisible()) << "unchecked now, so a redraw leaves it hidden";
         run->S().Exit();
     }
     const std::string saved = SavedFile();
     EXPECT_NE(saved.find("ShowLength=NO\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("LTop=1404\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("LLeft=132\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LTop=4500\r\n"), std::string::npos) << saved << "where it stood when closed";
+    EXPECT_NE(saved.find("LLeft=6000\r\n"), std::string::npos) << saved;
 }
 
-TEST_F(HistoryWindowsTest, AClosedWindowShownAgainIsFreshAndFollowsTheEngine) {
+TEST_F(HistoryWindowsTest, AClosedWindowShownAgainBringsBackItsHistoryWhereItStood) {
     auto run = Run();
     run->Start();
-    run->Line({{1000, 1000}, {11000, 1000}});
-    run->Window(HistoryKind::Length).move(400, 300);
-    run->Window(HistoryKind::Length).close();
+    run->Line({{1000, 1000}, {11000, 1000}}); // 1 m
+    run->S().Command("MnuAdd");
+    HistoryWindow& length = run->Window(HistoryKind::Length);
+    length.move(400, 300);
+    length.close();
+    run->Line({{1000, 1000}, {31000, 1000}}); // 3 m, measured while it is hidden
 
     run->Windows().Toggle(HistoryKind::Length);
-    HistoryWindow& fresh = run->Window(HistoryKind::Length);
-    EXPECT_TRUE(fresh.isVisible());
+    EXPECT_TRUE(length.isVisible());
+    EXPECT_TRUE(length.TopMost());
     EXPECT_TRUE(run->Model().Checked("MnuLHist"));
-    EXPECT_EQ(fresh.pos(), QPoint(9, 94)) << "its design place";
-    EXPECT_EQ(Shown(fresh.HistoryBox()), "");
-    EXPECT_EQ(fresh.TotalBox().text().toStdString(), "0.0");
-    EXPECT_EQ(fresh.windowTitle().toStdString(), "Length");
+    EXPECT_EQ(run->S().Settings().ShowLength, "YES");
+    EXPECT_EQ(length.pos(), QPoint(400, 300));
+    EXPECT_EQ(Shown(length.HistoryBox()), "M\nA:1.0 \nB:3.0 \n");
+    EXPECT_EQ(length.TotalBox().text().toStdString(), "1.0");
+    EXPECT_EQ(length.windowTitle().toStdString(), "Length");
 
-    run->Line({{1000, 1000}, {31000, 1000}}); // 3 m
-    EXPECT_EQ(Shown(fresh.HistoryBox()), "B:3.0 \n");
+    run->Line({{1000, 1000}, {41000, 1000}}); // 4 m
+    EXPECT_EQ(Shown(length.HistoryBox()), "M\nA:1.0 \nB:3.0 \nC:4.0 \n");
 }
 
 TEST_F(HistoryWindowsTest, DepthZeroHidesVolumesWithoutUncheckingThem) {
@@ -315,13 +336,20 @@ TEST_F(HistoryWindowsTest, ActivatingAHistoryWindowHandsTheFocusBack) {
     run->Main().activateWindow();
     ASSERT_TRUE(FocusReaches(run->Main()));
     run->Start();
+    run->Line({{1000, 1000}, {21000, 1000}}); // 2 m, waiting for Add
     HistoryWindow& area = run->Window(HistoryKind::Area);
     ASSERT_TRUE(area.isVisible());
 
-    area.activateWindow();
+    // A click into the history box, and the window system making its window active.
+    QTest::mouseClick(area.HistoryBox().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_TRUE(FocusVisits(area));
     EXPECT_TRUE(FocusReaches(run->Main()));
     EXPECT_EQ(QApplication::activeWindow(), &run->Main());
     EXPECT_TRUE(area.isVisible());
+
+    // The "+" key still adds, since it reaches the main window.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(run->Model().Text("TxtAccumL"), "2.0");
 }
 
 TEST(HistoryWindowsMenu, EachWindowItemNamesItsWindow) {

@@ -8,15 +8,23 @@
 static void LoadHelpResource() { Q_INIT_RESOURCE(help); }
 
 namespace kestrava::help {
+namespace {
 
-bool HasPage(int topic) { return std::ranges::find(TopicNumbers, topic) != TopicNumbers.end(); }
+const TopicPage* Find(int topic) {
+    const auto* found = std::ranges::find(TopicPages, topic, &TopicPage::Topic);
+    return found == TopicPages.end() ? nullptr : found;
+}
+
+} // namespace
+
+bool HasPage(int topic) { return Find(topic) != nullptr; }
 
 QUrl ContentsUrl() { return QUrl(QStringLiteral("qrc:/help/index.html")); }
 
 QUrl PageUrl(int topic) {
-    if (!HasPage(topic))
-        return ContentsUrl();
-    return QUrl(QStringLiteral("qrc:/help/topic%1.html").arg(topic));
+    const TopicPage* page = Find(topic);
+    if (page == nullptr) return ContentsUrl();
+    return QUrl(QStringLiteral("qrc:/help/") + QString::fromLatin1(page->Page));
 }
 
 void LoadPages() {

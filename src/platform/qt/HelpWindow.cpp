@@ -2,8 +2,10 @@
 
 #include "platform/qt/HelpPages.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -30,6 +32,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+    // Each page's title names it ("Kestrava Help: Scale"), so the window says where the reader is.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? tr("Kestrava Help") : title);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents_);
@@ -39,7 +46,17 @@ HelpWindow::HelpWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
-    resize(640, 560);
+    resize(InitialSize());
+}
+
+// About 100 characters of the page font across and 40 lines down, so the pages read well whatever
+// the font and pixel density; never more than most of the screen.
+QSize HelpWindow::InitialSize() const {
+    const QFontMetrics metrics(browser_->font());
+    QSize wanted(metrics.averageCharWidth() * 104, metrics.lineSpacing() * 40);
+    if (const QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return wanted.expandedTo(QSize(560, 420));
 }
 
 void HelpWindow::ShowTopic(int topic) { browser_->setSource(help::PageUrl(topic)); }

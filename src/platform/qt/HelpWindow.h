@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QUrl>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ public:
     QTextBrowser* Browser() const { return browser_; }
 
 private:
+    QSize InitialSize() const;
+
     QTextBrowser* browser_;
     QPushButton* contents_;
     QPushButton* back_;

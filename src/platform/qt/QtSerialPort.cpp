@@ -1,0 +1,353 @@
+#include "platform/qt/QtSerialPort.h"
+
+#include <QTimer>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
+namespace kestrava {
+
+namespace {
+
+std::string Trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    return s;
+}
+
+bool WholeNumber(const std::string& text, long low, long high, long& out) {
+    if (text.empty() || text.size() > 9) return false;
+    long value = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+std::string Describe(const QSerialPort& port) { return port.errorString().toStdString(); }
+
+} // namespace
+
+QtSerialPort::QtSerialPort(std::function<std::string(int port)> deviceForPort, QObject* parent)
+    : QObject(parent), deviceForPort_(std::move(deviceForPort)), port_(new QSerialPort(this)),
+      linePoll_(new QTimer(this)) {
+    ParseSettings(settingsText_, line_);
+    linePoll_->setInterval(LinePollMilliseconds);
+    connect(linePoll_, &QTimer::timeout, this, &QtSerialPort::PollLines);
+    connect(port_, &QSerialPort::readyRead, this, &QtSerialPort::OnReadyRead);
+    connect(port_, &QSerialPort::bytesWritten, this, &QtSerialPort::OnBytesWritten);
+    connect(port_, &QSerialPort::errorOccurred, this, &QtSerialPort::OnErrorOccurred);
+}
+
+QtSerialPort::~QtSerialPort() {
+    listener_ = nullptr;
+    Close();
+}
+
+void QtSerialPort::SetListener(SerialPortListener* listener) { listener_ = listener; }
+
+void QtSerialPort::SetCommPort(int port) { commPort_ = port; }
+int QtSerialPort::CommPort() const { return commPort_; }
+std::string QtSerialPort::DeviceName(int port) const { return deviceForPort_ ? deviceForPort_(port) : std::string(); }
+
+bool QtSerialPort::ParseSettings(const std::string& text, LineSettings& out) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : text) {
+        if (c == ',') {
+            fields.push_back(Trim(field));
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(Trim(field));
+    if (fields.size() != 4) return false;
+
+    LineSettings line;
+    long baud = 0, bits = 0;
+    if (!WholeNumber(fields[0], 50, 4000000, baud)) return false;
+    line.baud = static_cast<qint32>(baud);
+    if (fields[1].size() != 1) return false;
+    switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
+    case 'N': line.parity = QSerialPort::NoParity; break;
+    case 'O': line.parity = QSerialPort::OddParity; break;
+    case 'E': line.parity = QSerialPort::EvenParity; break;
+    case 'M': line.parity = QSerialPort::MarkParity; break;
+    case 'S': line.parity = QSerialPort::SpaceParity; break;
+    default: return false;
+    }
+    if (!WholeNumber(fields[2], 5, 8, bits)) return false;
+    line.dataBits = static_cast<QSerialPort::DataBits>(bits);
+    // One and a half stop bits cannot be set on a POSIX terminal, so that text is refused here.
+    if (fields[3] == "1") line.stopBits = QSerialPort::OneStop;
+    else if (fields[3] == "2") line.stopBits = QSerialPort::TwoStop;
+    else return false;
+    out = line;
+    return true;
+}
+
+bool QtSerialPort::ApplyLineSettings(const LineSettings& line) {
+    bool ok = port_->setBaudRate(line.baud);
+    ok = port_->setParity(line.parity) && ok;
+    ok = port_->setDataBits(line.dataBits) && ok;
+    ok = port_->setStopBits(line.stopBits) && ok;
+    if (port_->isOpen()) MarkLineErrors();
+    return ok;
+}
+
+void QtSerialPort::SetSettings(const std::string& settings) {
+    LineSettings line;
+    if (!ParseSettings(settings, line))
+        throw SerialError(serial_error::DeviceUnavailable, "Invalid port settings: " + settings);
+    if (port_->isOpen() && !ApplyLineSettings(line)) {
+        const std::string why = Describe(*port_);
+        port_->clearError();
+        ApplyLineSettings(line_);
+        throw SerialError(serial_error::DeviceUnavailable, "The port cannot use the settings " + settings + ": " + why);
+    }
+    line_ = line;
+    settingsText_ = settings;
+}
+
+std::string QtSerialPort::Settings() const { return settingsText_; }
+
+bool QtSerialPort::ApplyHandshaking(int mode) {
+    static constexpr QSerialPort::FlowControl kFlow[] = {QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
+                                                         QSerialPort::HardwareControl};
+    return port_->setFlowControl(kFlow[mode]);
+}
+
+void QtSerialPort::SetHandshaking(int mode) {
+    if (mode < 0 || mode > 2)
+        throw SerialError(serial_error::DeviceUnavailable, "Invalid handshaking " + std::to_string(mode));
+    if (!ApplyHandshaking(mode) && port_->isOpen()) {
+        const std::string why = Describe(*port_);
+        port_->clearError();
+        ApplyHandshaking(handshaking_);
+        throw SerialError(serial_error::DeviceUnavailable, "The port cannot use this handshaking: " + why);
+    }
+    handshaking_ = mode;
+}
+
+int QtSerialPort::Handshaking() const { return handshaking_; }
+
+bool QtSerialPort::PortOpen() const { return port_->isOpen(); }
+
+void QtSerialPort::SetPortOpen(bool open) {
+    if (open) Open();
+    else Close();
+}
+
+void QtSerialPort::Open() {
+    if (port_->isOpen()) throw SerialError(serial_error::PortAlreadyOpen, "Port already open");
+    const std::string device = DeviceName(commPort_);
+    struct stat info {};
+    if (device.empty() || ::stat(device.c_str(), &info) != 0)
+        throw SerialError(serial_error::DeviceUnavailable, "No such device: " + (device.empty() ? "(none)" : device));
+
+    port_->setPortName(QString::fromStdString(device));
+    ApplyLineSettings(line_);
+    ApplyHandshaking(handshaking_);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port_->error();
+        const std::string why = Describe(*port_);
+        port_->clearError();
+        // Qt says PermissionError both when another process holds the device (its lock file, or the
+        // terminal's exclusive mode) and when this user may not use it. A device we are allowed to
+        // read and write that still refuses us is held by someone else.
+        if (error == QSerialPort::PermissionError) {
+            if (::access(device.c_str(), R_OK | W_OK) == 0)
+                throw SerialError(serial_error::PortInUse, device + " is in use by another program (" + why + ")");
+            throw SerialError(serial_error::DeviceUnavailable,
+                              "No permission to use " + device + " (is this user in the dialout group?)");
+        }
+        throw SerialError(serial_error::DeviceUnavailable, "Cannot open " + device + ": " + why);
+    }
+    losing_ = false;
+    MarkLineErrors();
+    port_->clear(QSerialPort::AllDirections);
+    input_.clear();
+    marks_.Reset();
+    StartLinePoll();
+}
+
+void QtSerialPort::Close() {
+    linePoll_->stop();
+    if (port_->isOpen()) port_->close();
+    port_->clearError();
+    input_.clear();
+    marks_.Reset();
+}
+
+// Parity and framing errors and breaks are marked in the received stream (0xFF 0x00 ...) so that they
+// can be told from data; Qt leaves the terminal set to ignore them.
+void QtSerialPort::MarkLineErrors() {
+    const int fd = static_cast<int>(port_->handle());
+    termios tio {};
+    if (fd < 0 || ::tcgetattr(fd, &tio) != 0) return;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IGNPAR | IGNBRK | BRKINT | ISTRIP);
+    tio.c_iflag |= INPCK | PARMRK;
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+
+void QtSerialPort::Output(const std::string& bytes) {
+    if (!port_->isOpen()) throw SerialError(serial_error::DeviceUnavailable, "Port is closed");
+    if (bytes.empty()) return;
+    if (port_->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0)
+        LoseDevice("Write failed: " + Describe(*port_));
+}
+
+std::size_t QtSerialPort::OutBufferCount() const {
+    return port_->isOpen() ? static_cast<std::size_t>(port_->bytesToWrite()) : 0;
+}
+
+void QtSerialPort::ClearOutBuffer() {
+    if (port_->isOpen()) port_->clear(QSerialPort::Output);
+}
+
+std::size_t QtSerialPort::InBufferCount() const { return input_.size(); }
+
+void QtSerialPort::ClearInBuffer() {
+    input_.clear();
+    if (port_->isOpen()) {
+        port_->clear(QSerialPort::Input);
+        marks_.Reset();
+    }
+}
+
+std::string QtSerialPort::Input() {
+    std::string bytes;
+    bytes.swap(input_);
+    return bytes;
+}
+
+int QtSerialPort::CommEvent() const { return commEvent_; }
+
+void QtSerialPort::OnReadyRead() {
+    const QByteArray chunk = port_->readAll();
+    bool grew = false;
+    for (const auto& piece : marks_.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())))) {
+        switch (piece.K) {
+        case LineErrorMarks::Piece::Data:
+            input_ += piece.Bytes;
+            grew = true;
+            break;
+        case LineErrorMarks::Piece::Break: Raise(comm_event::Break); break;
+        case LineErrorMarks::Piece::BadByte:
+            // The mark does not say which; with parity on, a parity error is the likelier one.
+            Raise(line_.parity == QSerialPort::NoParity ? comm_event::FrameError : comm_event::ParityError);
+            break;
+        }
+        if (!port_->isOpen()) return; // a listener closed the port
+    }
+    if (grew && listener_) listener_->OnBytesReceived();
+}
+
+void QtSerialPort::OnBytesWritten() {
+    if (port_->isOpen() && port_->bytesToWrite() == 0 && listener_) listener_->OnOutputDrained();
+}
+
+void QtSerialPort::OnErrorOccurred(QSerialPort::SerialPortError error) {
+    if (!port_->isOpen()) return;
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError: LoseDevice(Describe(*port_)); break;
+    default: break;
+    }
+}
+
+void QtSerialPort::LoseDevice(const std::string& reason) {
+    if (losing_) return;
+    losing_ = true;
+    // Closed from the event loop, not from inside Qt's notifier that reported the failure.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (!losing_) return;
+        losing_ = false;
+        if (!port_->isOpen()) return;
+        Close();
+        if (listener_) listener_->OnDeviceLost(reason);
+    });
+}
+
+void QtSerialPort::Raise(int eventCode) {
+    commEvent_ = eventCode;
+    if (listener_) listener_->OnComm(eventCode);
+}
+
+std::vector<int> QtSerialPort::LineChangeEvents(int oldBits, int newBits) {
+    std::vector<int> events;
+    const int changed = oldBits ^ newBits;
+    if (changed & TIOCM_CTS) events.push_back(comm_event::CtsChange);
+    if (changed & TIOCM_DSR) events.push_back(comm_event::DsrChange);
+    if (changed & TIOCM_CAR) events.push_back(comm_event::CdChange);
+    if ((changed & TIOCM_RNG) && (newBits & TIOCM_RNG)) events.push_back(comm_event::Ring);
+    return events;
+}
+
+bool QtSerialPort::LinePollActive() const { return linePoll_->isActive(); }
+
+void QtSerialPort::StartLinePoll() {
+    const int fd = static_cast<int>(port_->handle());
+    int bits = 0;
+    pinsReadable_ = ::ioctl(fd, TIOCMGET, &bits) == 0;
+    lastPins_ = bits;
+#ifdef __linux__
+    serial_icounter_struct counts {};
+    countersReadable_ = ::ioctl(fd, TIOCGICOUNT, &counts) == 0;
+    lastOverruns_ = counts.overrun;
+    lastBufferOverruns_ = counts.buf_overrun;
+#else
+    countersReadable_ = false;
+#endif
+    if (pinsReadable_ || countersReadable_) linePoll_->start();
+}
+
+void QtSerialPort::PollLines() {
+    if (!port_->isOpen()) {
+        linePoll_->stop();
+        return;
+    }
+    const int fd = static_cast<int>(port_->handle());
+    std::vector<int> events;
+    if (pinsReadable_) {
+        int bits = 0;
+        if (::ioctl(fd, TIOCMGET, &bits) == 0) {
+            events = LineChangeEvents(lastPins_, bits);
+            lastPins_ = bits;
+        } else {
+            pinsReadable_ = false;
+        }
+    }
+#ifdef __linux__
+    if (countersReadable_) {
+        serial_icounter_struct counts {};
+        if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
+            if (counts.overrun != lastOverruns_) events.push_back(comm_event::Overrun);
+            if (counts.buf_overrun != lastBufferOverruns_) events.push_back(comm_event::RxOverflow);
+            lastOverruns_ = counts.overrun;
+            lastBufferOverruns_ = counts.buf_overrun;
+        } else {
+            countersReadable_ = false;
+        }
+    }
+#endif
+    if (!pinsReadable_ && !countersReadable_) linePoll_->stop();
+    for (int code : events) {
+        Raise(code);
+        if (!port_->isOpen()) return;
+    }
+}
+
+} // namespace kestrava

@@ -1,0 +1,426 @@
+#include "ShellTestApp.h"
+#include "core/Session.h"
+#include "platform/TempDir.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBuilder.h"
+#include "shell/PlanWidget.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSerialPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+namespace {
+
+using testing::FakeClipboard;
+using testing::FakeClock;
+using testing::FakeDialogs;
+using testing::FakeHelp;
+using testing::FakeSerialPort;
+using testing::FakeSound;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// 1:1000 on a tablet of 10 lines per mm: one count is 0.1 m on the ground.
+const char* const MeasuringIni =
+    "[Main]\r\nScale=1000\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\nShowInitHelp=NO\r\nBeeps=OFF\r\n";
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// The main window of one run on a settings file of the test's own, on fake services.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : app_(test::ShellTestApp()) {}
+    ~MainWindowTest() override { window_.reset(); }
+
+    MainWindow& Open(const std::string& ini = MeasuringIni) {
+        WriteFile(IniPath(), ini);
+        MainWindowServices services;
+        services.Port = &port_;
+        services.Dialogs = &dialogs_;
+        services.Clipboard = &clipboard_;
+        services.Sound = &sound_;
+        services.Clock = &clock_;
+        services.Timers = &clock_;
+        services.Help = &help_;
+        services.EndProgram = [this] { ++ended_; };
+        window_ = std::make_unique<MainWindow>(IniPath(), services);
+        window_->show();
+        return *window_;
+    }
+
+    std::string IniPath() const { return dir_.File("Kestrava.Ini"); }
+    MainWindow& W() { return *window_; }
+    template <class T> T* Find(const char* name) { return window_->findChild<T*>(Q(name)); }
+    QAction* Action(const char* name) { return Find<QAction>(name); }
+    QString BoxText(const char* name) {
+        auto* box = Find<QLineEdit>(name);
+        return box ? box->text() : QStringLiteral("<missing>");
+    }
+
+    // A click on the plan view at a pixel; returns the tablet position it stands for.
+    QPointF ClickPlan(QPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&W().Plan(), button, Qt::NoModifier, pixel);
+        return W().Plan().ToTablet(QPointF(pixel));
+    }
+    QPoint PixelOf(double x, double y) { return W().Plan().ToWidget(x, y).toPoint(); }
+
+    // Runs `action`, which opens a modal dialog; `answer` sees the dialog and closes it. Returns the
+    // dialog's objectName, empty when none opened.
+    QString WithModalDialog(const std::function<void()>& action, const std::function<void(QDialog&)>& answer) {
+        QString seen;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                seen = dialog->objectName();
+                answer(*dialog);
+            }
+        });
+        poll.start();
+        action();
+        poll.stop();
+        return seen;
+    }
+
+    QApplication& app_;
+    TempDir dir_;
+    FakeSerialPort port_;
+    FakeDialogs dialogs_;
+    FakeClipboard clipboard_;
+    FakeSound sound_;
+    FakeClock clock_;
+    FakeHelp help_;
+    int ended_ = 0;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, WindowCarriesTitleIconAndEveryControlName) {
+    Open();
+    EXPECT_EQ(W().objectName(), Q("Form1"));
+    EXPECT_EQ(W().windowTitle(), Q("Kestrava Professional"));
+    EXPECT_FALSE(W().windowIcon().isNull());
+    for (const char* name : {"Label1", "CmdPlus", "CmdMinus", "LblLength", "TxtLength", "LblArea", "TxtArea",
+                             "LblVolume", "TxtVolume", "LblCandF", "TxtCutandFill", "LblCost", "TxtCost", "Image2",
+                             "Label6", "LblX", "TxtX", "LblY", "TxtY", "Label2", "TxtScale", "Label3", "TxtUnits",
+                             "Label5", "TxtSlope", "LblDepth", "TxtDepth", "LblRate", "TxtRate", "Label4",
+                             "TxtStatus", "Light1", "Light2", "Command1"})
+        EXPECT_NE(W().findChild<QWidget*>(Q(name)), nullptr) << name;
+    EXPECT_EQ(Find<QLabel>("Label6")->text(), Q("Kestrava"));
+    EXPECT_TRUE(Find<QLabel>("Label6")->font().bold());
+    // The plan area lies between the strips, and the Start button is on it.
+    EXPECT_EQ(Find<QPushButton>("Command1")->parentWidget(), &W().Plan());
+    EXPECT_EQ(Find<QPushButton>("Command1")->text(), Q("Start"));
+    EXPECT_GE(W().width(), 900);
+    EXPECT_GE(W().Plan().height(), 300);
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsTheTopMenusInOrder) {
+    Open();
+    QStringList titles, names;
+    for (QAction* top : W().menuBar()->actions()) {
+        titles << top->text();
+        names << top->menu()->objectName();
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Settings", "&Mode", "&Window", "&Help"}));
+    EXPECT_EQ(names, (QStringList{"MnuFile", "MnuEdit", "MnuSettings", "MnuMode", "MnuWindow", "MnuHelpMenu"}));
+
+    const std::pair<const char*, int> arrays[] = {{"MnuScale", 13}, {"MnuUnits", 8}, {"MnuSlope", 15}};
+    for (const auto& [menu, count] : arrays) {
+        QMenu* submenu = Find<QMenu>(menu);
+        ASSERT_NE(submenu, nullptr) << menu;
+        ASSERT_EQ(submenu->actions().size(), count) << menu;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(submenu->actions()[i]->objectName(), Q(menu) + QStringLiteral("1_%1").arg(i));
+    }
+    EXPECT_EQ(Action("MnuScale1_8")->text(), Q("1:500"));
+    EXPECT_EQ(Action("MnuSlope1_2")->text(), QString::fromUtf8("&None (0\u00b0)"));
+    EXPECT_TRUE(Action("MnuHyphen2")->isSeparator());
+    EXPECT_TRUE(Action("MnuHyphen3")->isSeparator());
+}
+
+struct ItemAtLoad {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut;
+    int Topic;
+    bool Checked;
+    bool Enabled;
+};
+
+TEST_F(MainWindowTest, MenuItemsAtLoadWithDefaultSettings) {
+    Open("");
+    const ItemAtLoad items[] = {
+        {"MnuPrintScreen", "&Print Screen", "", 0, false, true},
+        {"MnuExit", "E&xit", "", 0, false, true},
+        {"MnuAdd", "&Add to Accumulators", "Ctrl+A", 11, false, true},
+        {"MnuSubtract", "&Subtract From Accumulators", "Ctrl+S", 11, false, true},
+        {"MnuResetAccum", "&Reset Accumulators", "", 11, false, true},
+        {"MnuTablet", "&Tablet Configuration...", "", 17, false, true},
+        {"MnuTabletReset", "&Reset Tablet", "", 0, false, false},
+        {"MnuDepth", "&Depth or Interval...", "", 9, false, true},
+        {"MnuRate", "&Rate...", "", 24, false, true},
+        {"MnuBeeps", "&Beeps", "", 0, true, true}, // "Beeps" defaults to ON
+        {"MnuSlope1_2", "&None (0\u00b0)", "", 8, true, true},
+        {"MnuScale1_7", "1:200", "", 7, true, true}, // the default scale
+        {"MnuUnits1_0", "&Metres", "", 6, true, true},
+        {"MnuLengthMode", "&Length Mode", "", 23, false, true},
+        {"MnuCFStart", "&Start Cut and Fill", "", 5, false, true},
+        {"MnuCFStop", "St&op Cut and Fill", "", 5, false, false},
+        {"MnuLHist", "&Lengths", "", 10, true, true},
+        {"MnuCostHist", "&Derived", "", 10, true, true},
+        {"MnuClearScreen", "&Redraw", "", 0, false, true},
+        {"MnuAbout", "&About", "", 0, false, true},
+        {"MnuPasteL", "Copy &Length", "", 16, false, true},
+        {"MnuAutoPasteA", "AutoCopy &Areas", "", 16, false, true},
+    };
+    for (const auto& item : items) {
+        QAction* action = Action(item.Name);
+        ASSERT_NE(action, nullptr) << item.Name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.Caption)) << item.Name;
+        EXPECT_EQ(action->shortcut().toString(), Q(item.Shortcut)) << item.Name;
+        EXPECT_EQ(MenuBuilder::HelpTopic(action), item.Topic) << item.Name;
+        EXPECT_EQ(action->isChecked(), item.Checked) << item.Name;
+        EXPECT_EQ(action->isEnabled(), item.Enabled) << item.Name;
+    }
+    // Toggles show their box even while unchecked.
+    EXPECT_TRUE(Action("MnuLengthMode")->isCheckable());
+    EXPECT_EQ(Find<QMenu>("CopyData")->menuAction()->text(), Q("Copy Data to Clipboard..."));
+    EXPECT_EQ(Find<QMenu>("MnuAutoCopy")->menuAction()->text(), Q("Auto&Copy to Clipboard ..."));
+}
+
+TEST_F(MainWindowTest, SettingsDecideTheWindowAndBeepsMarksAtLoad) {
+    Open("[Main]\r\nShowVolume=NO\r\nShowLength=no\r\nBeeps=OFF\r\nShowInitHelp=NO\r\n");
+    EXPECT_FALSE(Action("MnuVHist")->isChecked());
+    EXPECT_TRUE(Action("MnuLHist")->isChecked()); // only the exact "NO" unchecks
+    EXPECT_FALSE(Action("MnuBeeps")->isChecked());
+}
+
+struct CaptionCase {
+    const char* Label;
+    const char* Box;
+    const char* Caption;
+};
+
+TEST_F(MainWindowTest, EveryBoxIsTheBuddyOfItsCaption) {
+    Open();
+    const CaptionCase cases[] = {
+        {"LblLength", "TxtLength", "Len(M)"}, {"LblArea", "TxtArea", "Area(Sq.M)"},
+        {"LblVolume", "TxtVolume", "Vol. (Cu.M)"}, {"LblCandF", "TxtCutandFill", "Cut&Fill"},
+        {"LblCost", "TxtCost", "Cost"},       {"LblX", "TxtX", "X Co-ord"},
+        {"LblY", "TxtY", "Y Co-ord"},         {"Label2", "TxtScale", "Scale"},
+        {"Label3", "TxtUnits", "Units"},      {"Label5", "TxtSlope", "Slope"},
+        {"LblDepth", "TxtDepth", "Depth (m)"}, {"LblRate", "TxtRate", "Rate"},
+        {"Label4", "TxtStatus", "Status"},
+    };
+    for (const auto& c : cases) {
+        auto* label = Find<QLabel>(c.Label);
+        auto* box = Find<QLineEdit>(c.Box);
+        ASSERT_TRUE(label && box) << c.Label;
+        EXPECT_EQ(label->buddy(), box) << c.Label;
+        EXPECT_EQ(box->accessibleName(), QString::fromUtf8(c.Caption)) << c.Box;
+    }
+    // Shown at load: the design texts and the settings in force.
+    EXPECT_EQ(BoxText("TxtStatus"), Q("Inactive"));
+    EXPECT_EQ(BoxText("TxtX"), Q("X Value"));
+    EXPECT_EQ(BoxText("TxtScale"), Q("1:1000"));
+    EXPECT_EQ(BoxText("TxtUnits"), Q("M"));
+    EXPECT_FALSE(Find<QLineEdit>("TxtVolume")->isVisible()); // no depth yet
+    EXPECT_FALSE(Find<QLineEdit>("TxtCutandFill")->isVisible());
+    EXPECT_TRUE(Find<QLineEdit>("TxtArea")->isVisible());
+}
+
+// Shoelace area of the figure's corners, in square metres at 0.1 m a count.
+double AreaSquareMetres(const std::vector<QPointF>& corners) {
+    double twice = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const QPointF& a = corners[i];
+        const QPointF& b = corners[(i + 1) % corners.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twice) / 2 * 0.1 * 0.1;
+}
+
+bool HasPixel(const QImage& image, QRect area, QRgb colour) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) return true;
+    return false;
+}
+
+TEST_F(MainWindowTest, MouseTracesASquareAndTheWindowShowsItsAreaAndLetter) {
+    Open();
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(BoxText("TxtStatus"), Q("Waiting"));
+    EXPECT_FALSE(Find<QPushButton>("Command1")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("Command1")->text(), Q("WAIT"));
+    // Start paints the tablet white.
+    EXPECT_TRUE(HasPixel(W().Plan().Surface().Image(), QRect(PixelOf(2000, 1500), QSize(1, 1)), qRgb(255, 255, 255)));
+
+    const QPoint corners[] = {PixelOf(1000, 1000), PixelOf(2000, 1000), PixelOf(2000, 2000), PixelOf(1000, 2000)};
+    std::vector<QPointF> traced;
+    for (QPoint corner : corners) traced.push_back(ClickPlan(corner));
+    EXPECT_EQ(BoxText("TxtStatus"), Q("Measuring"));
+    EXPECT_EQ(BoxText("TxtArea"), Q("Measuring"));
+    ClickPlan(corners[0]); // back on the first point closes the outline
+
+    const double area = AreaSquareMetres(traced);
+    ASSERT_GT(area, 9000.0); // the pixels stand for about 100 m by 100 m
+    EXPECT_EQ(BoxText("TxtArea"), QString::number(area, 'f', 1));
+    EXPECT_EQ(BoxText("TxtStatus"), Q("Waiting"));
+    EXPECT_EQ(W().GetSession().Model().Text("TxtAHist"), "A:" + QString::number(area, 'f', 1).toStdString() + " \r\n");
+
+    const QImage& plan = W().Plan().Surface().Image();
+    // The letter in red at the first point, the sides in black.
+    EXPECT_TRUE(HasPixel(plan, QRect(corners[0] - QPoint(2, 20), QSize(24, 24)), qRgb(255, 0, 0)));
+    const QPoint middleOfBottom = (corners[0] + corners[1]) / 2;
+    EXPECT_TRUE(HasPixel(plan, QRect(middleOfBottom - QPoint(0, 1), QSize(1, 3)), qRgb(0, 0, 0)));
+}
+
+TEST_F(MainWindowTest, PlanStaysBlankOnRepaintBeforeStartAndComesBackAfter) {
+    Open();
+    const auto whiteAnywhere = [this] {
+        const QImage& plan = W().Plan().Surface().Image();
+        return HasPixel(plan, QRect(QPoint(0, 0), plan.deviceIndependentSize().toSize()), qRgb(255, 255, 255));
+    };
+    W().resize(W().width() - 40, W().height() - 30);
+    QTest::qWait(0);
+    EXPECT_FALSE(whiteAnywhere());
+
+    W().RunCommand("Command1");
+    W().resize(W().width() + 40, W().height() + 30);
+    QTRY_VERIFY_WITH_TIMEOUT(W().Plan().Surface().Image().width() >= W().Plan().width(), 2000);
+    EXPECT_TRUE(whiteAnywhere());
+}
+
+TEST_F(MainWindowTest, UnitsMenuChangesTheUnitsBoxCaptionsAndCheckMark) {
+    Open();
+    Action("MnuUnits1_1")->trigger();
+    EXPECT_EQ(BoxText("TxtUnits"), Q("Feet"));
+    EXPECT_EQ(Find<QLabel>("LblLength")->text(), Q("Len(Ft)"));
+    EXPECT_TRUE(Action("MnuUnits1_1")->isChecked());
+    EXPECT_FALSE(Action("MnuUnits1_0")->isChecked());
+    // Choosing the unit in force again keeps its mark, whatever Qt did to the checkable item.
+    Action("MnuUnits1_1")->trigger();
+    EXPECT_TRUE(Action("MnuUnits1_1")->isChecked());
+}
+
+TEST_F(MainWindowTest, DepthTypedInTheBoxIsTakenOnEnter) {
+    Open();
+    auto* depth = Find<QLineEdit>("TxtDepth");
+    depth->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(depth->text(), QString()); // emptied as the user starts working in it
+    QTest::keyClicks(depth, QStringLiteral("2.5"));
+    QTest::keyClick(depth, Qt::Key_Return);
+    EXPECT_EQ(depth->text(), Q("2.5"));
+    EXPECT_DOUBLE_EQ(W().GetSession().Settings().Depth, 2.5);
+    EXPECT_TRUE(Find<QPushButton>("Command1")->hasFocus());
+
+    depth->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(depth, Qt::Key_Return); // an empty box means one metre
+    EXPECT_EQ(depth->text(), Q("1.0"));
+}
+
+enum class ExitPath { FileExit, CloseWindow, AltF4 };
+
+TEST_F(MainWindowTest, EveryExitPathSavesTheSettingsOnce) {
+    for (ExitPath path : {ExitPath::FileExit, ExitPath::CloseWindow, ExitPath::AltF4}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        ended_ = 0;
+        Open();
+        Action("MnuBeeps")->trigger(); // OFF -> ON, kept in memory until the exit
+        ASSERT_EQ(ReadFile(IniPath()), MeasuringIni);
+        switch (path) {
+        case ExitPath::FileExit: Action("MnuExit")->trigger(); break;
+        case ExitPath::CloseWindow: W().close(); break;
+        case ExitPath::AltF4: QTest::keyClick(&W().Plan(), Qt::Key_F4, Qt::AltModifier); break;
+        }
+        const std::string saved = ReadFile(IniPath());
+        EXPECT_NE(saved.find("Beeps=ON"), std::string::npos);
+        EXPECT_NE(saved.find("Tablet Width=457"), std::string::npos);
+        EXPECT_EQ(ended_, 1);
+        EXPECT_FALSE(W().isVisible());
+
+        // Once ended, nothing writes the file again.
+        WriteFile(IniPath(), "[Main]\r\n");
+        W().close();
+        Action("MnuExit")->trigger();
+        EXPECT_EQ(ReadFile(IniPath()), "[Main]\r\n");
+        EXPECT_EQ(ended_, 1);
+        window_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, F1OpensTheTopicOfTheHighlightedMenuItemElseTheContents) {
+    Open();
+    QTest::keyClick(&W().Plan(), Qt::Key_F1);
+    Action("MnuHelp")->trigger();
+    EXPECT_EQ(help_.Topics, (std::vector<int>{0, 0}));
+
+    const std::pair<const char*, const char*> highlighted[] = {
+        {"MnuScale", "MnuScale1_8"}, {"MnuFile", "MnuPrintScreen"}, {"MnuSettings", "MnuRate"}};
+    const std::vector<int> topics{7, 0, 24};
+    help_.Topics.clear();
+    for (const auto& [menuName, itemName] : highlighted) {
+        QMenu* menu = Find<QMenu>(menuName);
+        menu->popup(W().mapToGlobal(QPoint(20, 20)));
+        menu->setActiveAction(Action(itemName));
+        QTest::keyClick(menu, Qt::Key_F1);
+        EXPECT_FALSE(menu->isVisible()) << itemName; // the menus close before the help opens
+    }
+    EXPECT_EQ(help_.Topics, topics);
+}
+
+TEST_F(MainWindowTest, FirstRunDialogOpensAboutATenthOfASecondAfterLoadWhenAskedFor) {
+    const std::pair<const char*, bool> cases[] = {{"YES", true}, {"Yes", false}, {"NO", false}};
+    for (const auto& [value, shown] : cases) {
+        SCOPED_TRACE(value);
+        Open(std::string("[Main]\r\nShowInitHelp=") + value + "\r\n");
+        EXPECT_EQ(WithModalDialog([this] { clock_.Advance(0.09); }, [](QDialog& d) { d.reject(); }), QString());
+        const QString seen = WithModalDialog([this] { clock_.Advance(0.02); }, [](QDialog& d) { d.reject(); });
+        EXPECT_EQ(seen, shown ? Q("DlgInitH") : QString());
+        window_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, AccumulatorButtonsAndKeysAddTheLastFigure) {
+    Open();
+    W().RunCommand("Command1");
+    const QPoint corners[] = {PixelOf(1000, 1000), PixelOf(1500, 1000), PixelOf(1500, 1500)};
+    for (QPoint corner : corners) ClickPlan(corner);
+    ClickPlan(corners[0]);
+    const std::string area = W().GetSession().Model().Text("TxtArea");
+    ASSERT_NE(area, "0.0");
+
+    QTest::mouseClick(Find<QPushButton>("CmdPlus"), Qt::LeftButton);
+    EXPECT_EQ(W().GetSession().Model().Text("TxtAccumA"), area);
+    QTest::keyClick(&W().Plan(), Qt::Key_Minus);
+    EXPECT_EQ(W().GetSession().Model().Text("TxtAccumA"), "0.0");
+}
+
+} // namespace
+} // namespace kestrava

@@ -1,0 +1,295 @@
+#include "HistorySessionRig.h"
+#include "shell/PrinterSurface.h"
+#include "shell/Printing.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+namespace {
+
+using testing::FakeClipboard;
+using testing::HistorySessionRig;
+using testing::RecordingSurface;
+
+// 1:100 on a tablet of 457 by 304 mm at 10 lines per mm: one count is 0.01 m, the tablet 4570 by 3040
+// counts. Depth 1 m for cut and fill.
+const char* const PrintIni = "[Main]\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\nDepth=1\r\n"
+                             "ShowInitHelp=NO\r\nBeeps=OFF\r\n";
+constexpr double R = 10, W = 457, H = 304;
+constexpr int Dpi = 100; // pictures of the pages
+
+// Runs one of the PDF tools and gives its standard output; a tool that is missing or fails fails the test.
+QByteArray RunTool(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << program.toStdString() << " is missing (package poppler-utils, scripts/install-deps)";
+        return {};
+    }
+    QProcess process;
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// The first page of a PDF as a picture.
+QImage PagePicture(const QString& pdf) {
+    const QString stem = pdf + QStringLiteral(".page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The text of a PDF, one entry per line, blanks at either end removed, empty lines dropped.
+std::vector<std::string> PdfLines(const QString& pdf) {
+    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    std::vector<std::string> lines;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n\f]+")), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty()) lines.push_back(line.trimmed().toStdString());
+    return lines;
+}
+
+// Where a point of the printed frame (tablet counts) lands in the page picture: the frame spans the
+// printable area of a landscape PDF page, each axis on its own.
+class PageMap {
+public:
+    PageMap() {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        area_ = printer.pageRect(QPrinter::Inch);
+    }
+    QPoint At(double x, double y) const {
+        const double left = -35 * R, top = 1.15 * H * R, right = (W + 10) * R, bottom = -30 * R;
+        const double u = (x - left) / (right - left), v = (y - top) / (bottom - top);
+        return QPoint(qRound((area_.left() + u * area_.width()) * Dpi), qRound((area_.top() + v * area_.height()) * Dpi));
+    }
+    QPoint PageTopLeft() const { return QPoint(qRound(area_.left() * Dpi), qRound(area_.top() * Dpi)); }
+
+private:
+    QRectF area_;
+};
+
+enum class Ink { Black, Blue };
+
+bool IsInk(QRgb pixel, Ink ink) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    if (ink == Ink::Black) return r < 30 && g < 30 && b < 30;
+    return b > 150 && r < 110 && g < 110;
+}
+
+// How many pixels of the given ink lie in the box of `size` pixels whose top-left corner is `corner`.
+int InkIn(const QImage& page, QPoint corner, QSize size, Ink ink) {
+    int found = 0;
+    for (int y = corner.y(); y < corner.y() + size.height(); ++y)
+        for (int x = corner.x(); x < corner.x() + size.width(); ++x)
+            if (page.valid(x, y) && IsInk(page.pixel(x, y), ink)) ++found;
+    return found;
+}
+
+// Ink in a small square centred on a point.
+int InkAround(const QImage& page, QPoint centre, Ink ink, int half = 3) {
+    return InkIn(page, centre - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1), ink);
+}
+
+bool IsPrintGrey(QRgb pixel) { return std::abs(qRed(pixel) - 55) < 4 && qGreen(pixel) == qRed(pixel) && qBlue(pixel) == qRed(pixel); }
+
+class PrintingTest : public ::testing::Test {
+protected:
+    PrintingTest() { testing::WriteTextFile(ini_, PrintIni); }
+
+    // A run on the print settings, with some of them given other values first (the first key read wins).
+    void Run(const char* otherSettings = "") {
+        testing::WriteTextFile(ini_, "[Main]\r\n" + std::string(otherSettings) + (PrintIni + 8));
+        rig_ = std::make_unique<HistorySessionRig>(ini_, clipboard_);
+    }
+    // Prints into the test's folder instead of a printer; the file must be new and named as a dated plan.
+    QString PrintedScreen() {
+        const QString pdf = PrintScreen(rig_->S(), &rig_->Main(), destination_);
+        EXPECT_FALSE(pdf.isEmpty());
+        return pdf;
+    }
+    QString PrintedData() {
+        const QString pdf = PrintData(rig_->S(), &rig_->Main(), destination_);
+        EXPECT_FALSE(pdf.isEmpty());
+        return pdf;
+    }
+    void AddLabel(const std::string& text, double x, double y) {
+        rig_->Dialogs().InputAnswers = {text};
+        rig_->S().Command("MnuLabel");
+        rig_->Click(1, x, y);
+    }
+    // A square with its lower-left corner at (x, y), closed on that corner.
+    void Square(double x, double y, double side) {
+        rig_->Outline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
+    }
+
+    QTemporaryDir dir_;
+    std::string ini_ = dir_.filePath(QStringLiteral("Kestrava.Ini")).toStdString();
+    PrintDestination destination_{false, dir_.filePath(QStringLiteral("Documents"))};
+    FakeClipboard clipboard_;
+    std::unique_ptr<HistorySessionRig> rig_;
+};
+
+TEST_F(PrintingTest, PrintScreenDrawsThePlanWhereThePlanShowsIt) {
+    Run();
+    rig_->Start();
+    Square(500, 500, 1000);  // A, ends on (500, 500)
+    Square(2500, 500, 1000); // B, ends on (2500, 500)
+    AddLabel("Shed", 1000, 2500);
+    ASSERT_EQ(rig_->S().Points().Count(), 10);
+
+    const QString pdf = PrintedScreen();
+    EXPECT_EQ(rig_->Model().Text("TxtStatus"), "Printed to " + QDir::toNativeSeparators(pdf).toStdString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Kestrava-plan-\\d{8}-\\d{6}\\.pdf$")).match(pdf).hasMatch())
+        << pdf.toStdString();
+    const QImage page = PagePicture(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()); // landscape
+    const PageMap map;
+
+    // The grey tablet spans 0 to W r across on the frame, white beyond it.
+    const int row = map.At(0, 2800).y();
+    int first = -1, last = -1;
+    for (int x = 0; x < page.width(); ++x) {
+        if (!IsPrintGrey(page.pixel(x, row))) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    EXPECT_NEAR(first, map.At(0, 0).x(), 2);
+    EXPECT_NEAR(last, map.At(W * R, 0).x(), 2);
+    const int column = map.At(4000, 0).x();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        if (!IsPrintGrey(page.pixel(column, y))) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    EXPECT_NEAR(top, map.At(0, H * R).y(), 2);
+    EXPECT_NEAR(bottom, map.At(0, 0).y(), 2);
+    EXPECT_EQ(page.pixel(map.At(-200, 1500)), qRgb(255, 255, 255));
+
+    // The heading at the page's top-left corner, in black.
+    EXPECT_GT(InkIn(page, map.PageTopLeft(), QSize(80, 20), Ink::Black), 10);
+
+    // The sides of both squares in black, and nothing joining the end of A to the start of B.
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {1000, 500}, {1500, 1000}, {1000, 1500}, {500, 1000}, {3000, 500}, {3500, 1000}, {3000, 1500}})
+        EXPECT_GT(InkAround(page, map.At(x, y), Ink::Black), 0) << x << "," << y;
+    for (double x : {1700.0, 2000.0, 2300.0}) EXPECT_EQ(InkAround(page, map.At(x, 500), Ink::Black), 0) << x;
+
+    // The letters hang below and right of the last point of their figure, where no side runs.
+    for (double x : {500.0, 2500.0})
+        EXPECT_GT(InkIn(page, map.At(x, 500) + QPoint(3, 3), QSize(15, 15), Ink::Black), 5) << x;
+    EXPECT_EQ(InkIn(page, map.At(1500, 500) + QPoint(3, 3), QSize(15, 15), Ink::Black), 0);
+
+    // The label in blue below and right of where it was clicked, and blue nowhere else.
+    const QPoint label = map.At(1000, 2500);
+    const int blueThere = InkIn(page, label, QSize(60, 20), Ink::Blue);
+    EXPECT_GT(blueThere, 10);
+    EXPECT_EQ(InkIn(page, QPoint(0, 0), page.size(), Ink::Blue), blueThere);
+}
+
+TEST_F(PrintingTest, PageFrameComesFromTheTabletSizeAndResolution) {
+    Run("Resolution=100\r\nLPI_or_LPMM=LPI\r\n"); // 457 by 304 mm at 100 lines per inch
+    RecordingSurface page;
+    rig_->S().DrawPrintedPlan(page);
+    ASSERT_FALSE(page.Ops.empty());
+    const RecordingSurface::Op& frame = page.Ops.front();
+    ASSERT_EQ(frame.K, RecordingSurface::Op::Frame);
+    EXPECT_NEAR(frame.X1, -137.8, 0.05);
+    EXPECT_NEAR(frame.Y1, 1376.4, 0.05);
+    EXPECT_NEAR(frame.X2, 1838.6, 0.05);
+    EXPECT_NEAR(frame.Y2, -118.1, 0.05);
+
+    // On the page the frame's corners are the printable area's corners, the axes stretched apart.
+    QImage paper(400, 300, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    PrinterSurface surface(painter, QRectF(20, 10, 360, 280));
+    surface.SetFrame(frame.X1, frame.Y1, frame.X2, frame.Y2);
+    EXPECT_EQ(surface.Map(frame.X1, frame.Y1), QPointF(20, 10));
+    EXPECT_EQ(surface.Map(frame.X2, frame.Y2), QPointF(380, 290));
+    // Paper has no exclusive-or: in blackness mode a white pen still draws black.
+    surface.SetPenMode(PenMode::Blackness);
+    surface.Line(0, 0, 1000, 0, colours::White);
+    painter.end();
+    const QPoint onLine = surface.Map(500, 0).toPoint();
+    EXPECT_GT(InkIn(paper, onLine - QPoint(0, 2), QSize(1, 5), Ink::Black), 0);
+}
+
+TEST_F(PrintingTest, PrintDataPrintsTheCheckedHistories) {
+    Run("ShowLength=NO\r\nShowArea=NO\r\nShowVolume=NO\r\n");
+    rig_->Start();
+    rig_->S().Command("MnuCFStart");
+    Square(100, 100, 2000); // 400
+    Square(100, 100, 1500); // 225
+    Square(100, 100, 1000); // 100
+    ASSERT_EQ(rig_->Model().Text("TxtCutandFill"), "466.7");
+    ASSERT_TRUE(rig_->Model().Checked("MnuCFHist"));
+    ASSERT_TRUE(rig_->Model().Checked("MnuCostHist")); // checked, but never printed
+
+    const QString pdf = PrintedData();
+    EXPECT_EQ(rig_->Model().Text("TxtStatus"), "Printed to " + QDir::toNativeSeparators(pdf).toStdString());
+    std::vector<std::string> expected{"Cut & Fill"};
+    for (const QString& line : QString::fromStdString(rig_->Model().Text("TxtCFHist")).split(QStringLiteral("\r\n")))
+        if (!line.trimmed().isEmpty()) expected.push_back(line.trimmed().toStdString());
+    expected.push_back("Cut & Fill Total =466.7");
+    ASSERT_GE(expected.size(), 5u); // the history has its lines
+    EXPECT_EQ(PdfLines(pdf), expected);
+}
+
+TEST_F(PrintingTest, PrintDataWithNothingCheckedIsAnEmptyDocument) {
+    Run("ShowLength=NO\r\nShowArea=NO\r\nShowVolume=NO\r\nShowCutFill=NO\r\n");
+    rig_->Start();
+    Square(100, 100, 1000);
+    ASSERT_FALSE(rig_->Model().Text("TxtAHist").empty());
+
+    const QString pdf = PrintedData();
+    EXPECT_TRUE(PdfLines(pdf).empty());
+    const QImage page = PagePicture(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(InkIn(page, QPoint(0, 0), page.size(), Ink::Black), 0);
+}
+
+TEST_F(PrintingTest, PdfFilesNeverOverwriteEachOther) {
+    const QString folder = dir_.path();
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QString error;
+    const QString first = NewPdfFile(folder, QStringLiteral("Kestrava-plan"), when, &error);
+    EXPECT_EQ(first, QDir(folder).filePath(QStringLiteral("Kestrava-plan-20260304-050607.pdf")));
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    const QString second = NewPdfFile(folder, QStringLiteral("Kestrava-plan"), when, &error);
+    EXPECT_EQ(second, QDir(folder).filePath(QStringLiteral("Kestrava-plan-20260304-050607-2.pdf")));
+    EXPECT_EQ(testing::ReadTextFile(first.toStdString()), "kept");
+
+    // A folder that cannot be made is reported, with nothing printed.
+    const PdfOutcome outcome =
+        PrintToPdf(QDir(first).filePath(QStringLiteral("sub")), QStringLiteral("Kestrava-plan"),
+                   [](QPrinter&) { return true; });
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_FALSE(outcome.Error.isEmpty());
+}
+
+} // namespace
+} // namespace kestrava
