@@ -1,8 +1,10 @@
 // The burst decoder on arbitrary bytes. The first byte picks the format (value % 6 + 1) and, from its
-// value / 6 being odd, the button-only decode; the rest is the burst.
+// value / 6 being odd, the button-only decode; the rest is the burst. The same bytes also go through
+// the setup string expansion.
 #include "digitiser/Formats.h"
 #include "digitiser/ReportDecoder.h"
 #include "digitiser/ReportEncoder.h"
+#include "digitiser/SetupString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,22 @@ bool SameReport(const DecodedReport& a, const DecodedReport& b) {
     return a.Outcome == b.Outcome && a.B == b.B && a.X == b.X && a.Y == b.Y;
 }
 
+// What holds for any setup string: a failure says why and only escapes can fail; a success is the
+// expanded text twice.
+void FuzzSetupString(std::string_view text) {
+    const ExpandedSetup e = ExpandSetupString(text);
+    if (!e.Ok) {
+        Check(e.Text.empty() && !e.Error.empty());
+        Check(text.find('\\') != std::string_view::npos);
+        return;
+    }
+    Check(e.Error.empty());
+    const std::size_t half = e.Text.size() / 2;
+    Check(e.Text.size() % 2 == 0 && half <= text.size());
+    Check(std::string_view(e.Text).substr(0, half) == std::string_view(e.Text).substr(half));
+    if (text.find('\\') == std::string_view::npos) Check(e.Text.substr(0, half) == text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view burst(reinterpret_cast<const char*>(data + 1), size - 1);
     const FormatInfo& info = Formats[static_cast<std::size_t>(format - 1)];
     const ReportLimits limits = LimitsOf(format);
+    FuzzSetupString(burst);
 
     const DecodedReport r = DecodeBurst(format, burst, buttonOnly);
     if (r.Outcome != DecodeOutcome::Ok) {

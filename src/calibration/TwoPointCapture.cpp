@@ -8,7 +8,9 @@ TwoPointCapture::TwoPointCapture(DigitiserReader& reader, DigitiserState& state,
     : reader_(reader), state_(state), sound_(sound) {}
 
 TwoPointCapture::~TwoPointCapture() {
-    if (owner_ != 0) reader_.PopOwner(owner_);
+    // It goes with its session, whose reader goes right after: only forget the pending read. Popping the
+    // owner would resume the measuring loop beneath on members that are already gone.
+    if (owner_ != 0) reader_.Cancel();
 }
 
 void TwoPointCapture::Begin(CaptureView& view, CaptureTexts texts, std::function<std::string()> unitText, Done done,

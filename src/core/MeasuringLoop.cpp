@@ -121,6 +121,8 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         }
     } else if (s.MeasureStatus == "Waiting") {
         s.MeasureStatus = "Measuring";
+        // The reader latches any press, also one ignored above; the figure belongs to this press's button.
+        s.StartButton = p.B;
         p_.Model.SetText("TxtArea", "Measuring");
         p_.Model.SetText("TxtVolume", "Measuring");
         if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");

@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,8 @@ struct Decimal {
 
 Decimal ToDecimal(double value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // The same digits as printf's "%.14e" (both correctly rounded), at a fraction of its cost per pass.
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = '\0';
     // buf = d.dddddddddddddde[+-]XX
     Decimal d;
     d.Digits.push_back(buf[0]);
@@ -30,6 +32,12 @@ Decimal ToDecimal(double value) {
 
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // Whole numbers (every serial position in counts) are exact already: no digits to round.
+        std::string out = value == 0 ? "0" : std::to_string(static_cast<long long>(value));
+        if (decimals > 0) out.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
+        return out;
+    }
     bool negative = value < 0;
     std::string intPart, fracPart;
     if (value == 0) {

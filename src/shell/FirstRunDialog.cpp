@@ -91,8 +91,11 @@ void FirstRunDialog::Ok() {
 }
 
 void ShowFirstRunDialog(Session& session, QWidget* parent) {
-    FirstRunDialog dialog(session.Settings(), parent);
-    dialog.exec();
+    {
+        FirstRunDialog dialog(session.Settings(), parent);
+        dialog.exec();
+    }
+    if (parent != nullptr) parent->window()->activateWindow();
 }
 
 } // namespace kestrava

@@ -34,9 +34,16 @@ protected:
             ASSERT_EQ(letters[i], FigureName(65 + static_cast<int>(i))) << Text("TxtLHist");
         ASSERT_EQ(Letters(Text("TxtAHist")), letters);
         ASSERT_EQ(session->Measurements().FigureLetter(), 65 + static_cast<int>(letters.size()));
-        int next = 65;
+        // The stored figures carry the same letters in order (a figure traced across a reset may have
+        // no stored point left to carry its letter).
+        int previous = 0;
         for (const auto& p : session->Points().Points()) {
-            if (p.Letter != 0) ASSERT_EQ(p.Letter, next++);
+            if (p.Letter == 0) continue;
+            if (previous != 0) {
+                ASSERT_EQ(p.Letter, previous + 1);
+            }
+            ASSERT_LT(p.Letter, session->Measurements().FigureLetter());
+            previous = p.Letter;
         }
         // The accumulators hold what was added less what was subtracted, and show it.
         const Measurement& acc = session->Measurements().Accumulated();
@@ -140,6 +147,50 @@ TEST_F(RandomSequenceTest, InvariantsHoldForSeededRuns) {
     EXPECT_GE(shutdowns, 1);
     EXPECT_GE(resets, 5);
     EXPECT_GE(rectangles, 20);
+}
+
+// Found by the random runs: an ignored press between figures left its button latched as the start
+// button, so the next figure, begun with another button, closed on its second press.
+TEST_F(SessionTest, IgnoredPressesLeaveTheNextFigureAlone) {
+    struct Case {
+        const char* What;
+        int Button;
+        double X, Y;
+    };
+    const Case cases[] = {
+        {"button code above 100", 150, 500, 500},
+        {"x below 0.1 counts", 2, 0.05, 500},
+        {"y below 0.1 counts", 3, 500, 0.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        session.reset();
+        Started();
+        Click(c.X, c.Y, c.Button);
+        EXPECT_EQ(Text("TxtStatus"), "Waiting");
+        Square(100, 100, 1000); // 10 m square traced with button 1
+        EXPECT_EQ(Text("TxtArea"), "100.0");
+        EXPECT_EQ(Text("TxtLength"), "40.0");
+        EXPECT_EQ(session->Points().Count(), 5);
+    }
+}
+
+// Found by the fuzzer: a session destroyed (the program closing) while a two-point capture held the
+// digitiser resumed the measuring loop beneath it, which finished its figure on members already gone.
+TEST_F(SessionTest, ClosingDuringACaptureRunsNothingOfTheLoopBeneath) {
+    Started();
+    Click(100, 100);
+    Click(1100, 100);
+    Click(1100, 1100);
+    session->PointerPressed(1, 100, 100); // closes the outline; its results wait for the release
+    session->Command("MnuScale1_0");      // Calculate Scale takes the digitiser
+    session->PointerReleased();           // the release goes to the capture
+    ASSERT_TRUE(scaleDialog.IsOpen);
+    const std::size_t drawn = surface.Ops.size();
+    const int copies = clipboard.Sets;
+    session.reset();
+    EXPECT_EQ(surface.Ops.size(), drawn);
+    EXPECT_EQ(clipboard.Sets, copies);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedTest,
                              // Zero, small and large values; no separators, no exponent.
                              FixedCase{0, 2, "0.00"}, FixedCase{0.004, 2, "0.00"}, FixedCase{0.005, 2, "0.01"},
                              FixedCase{1234567.891, 2, "1234567.89"}, FixedCase{123456789.25, 1, "123456789.3"},
+                             FixedCase{4112, 1, "4112.0"}, FixedCase{-7, 2, "-7.00"}, FixedCase{131071, 0, "131071"},
+                             FixedCase{999999999999999, 1, "999999999999999.0"},
                              FixedCase{1e15, 1, "1000000000000000.0"},
                              FixedCase{1e20, 1, "100000000000000000000.0"}, FixedCase{0.5, 0, "1"}));
 

@@ -13,7 +13,7 @@ namespace kestrava::test {
 // A pseudo-terminal: the program opens the terminal side by its path, the test plays the device on the
 // controlling side. Only the path of the terminal side is kept, so nothing else holds it.
 class PtyPair {
-public:
+  public:
     PtyPair() {
         int slave = -1;
         char name[256] = {};
@@ -45,21 +45,24 @@ public:
         std::string out;
         char buffer[4096];
         ssize_t n;
-        while ((n = ::read(master_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::read(master_, buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
         return out;
     }
     // Runs the event loop until `count` bytes have come from the program or the time is up.
     std::string ReadAtLeast(std::size_t count, int timeoutMs = 5000) {
         std::string got;
-        QTest::qWaitFor([&] {
-            got += ReadAvailable();
-            return got.size() >= count;
-        }, timeoutMs);
+        (void)QTest::qWaitFor(
+            [&] {
+                got += ReadAvailable();
+                return got.size() >= count;
+            },
+            timeoutMs);
         return got;
     }
     // The terminal settings the program applied (the controlling side reports the terminal side's).
     termios Settings() const {
-        termios tio {};
+        termios tio{};
         ::tcgetattr(master_, &tio);
         return tio;
     }
@@ -68,7 +71,7 @@ public:
         master_ = -1;
     }
 
-private:
+  private:
     int master_ = -1;
     std::string path_;
 };

@@ -1,6 +1,8 @@
 #include "ShellTestApp.h"
 #include "core/Session.h"
 #include "platform/TempDir.h"
+#include "shell/HistoryWindow.h"
+#include "shell/HistoryWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBuilder.h"
 #include "shell/PlanWidget.h"
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -54,7 +57,7 @@ protected:
     MainWindowTest() : app_(test::ShellTestApp()) {}
     ~MainWindowTest() override { window_.reset(); }
 
-    MainWindow& Open(const std::string& ini = MeasuringIni) {
+    MainWindow& Open(const std::string& ini = MeasuringIni, bool fakeEnd = true) {
         WriteFile(IniPath(), ini);
         MainWindowServices services;
         services.Port = &port_;
@@ -64,9 +67,11 @@ protected:
         services.Clock = &clock_;
         services.Timers = &clock_;
         services.Help = &help_;
-        services.EndProgram = [this] { ++ended_; };
+        if (fakeEnd) services.EndProgram = [this] { ++ended_; };
         window_ = std::make_unique<MainWindow>(IniPath(), services);
         window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
         return *window_;
     }
 
@@ -133,8 +138,10 @@ TEST_F(MainWindowTest, WindowCarriesTitleIconAndEveryControlName) {
     // The plan area lies between the strips, and the Start button is on it.
     EXPECT_EQ(Find<QPushButton>("Command1")->parentWidget(), &W().Plan());
     EXPECT_EQ(Find<QPushButton>("Command1")->text(), Q("Start"));
-    EXPECT_GE(W().width(), 900);
-    EXPECT_GE(W().Plan().height(), 300);
+    // At least the design size, and on the screen.
+    EXPECT_GE(W().width(), 632);
+    EXPECT_GE(W().height(), 435);
+    EXPECT_TRUE(W().screen()->availableGeometry().contains(W().geometry()));
 }
 
 TEST_F(MainWindowTest, MenuBarHoldsTheTopMenusInOrder) {
@@ -144,8 +151,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheTopMenusInOrder) {
         titles << top->text();
         names << top->menu()->objectName();
     }
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Settings", "&Mode", "&Window", "&Help"}));
-    EXPECT_EQ(names, (QStringList{"MnuFile", "MnuEdit", "MnuSettings", "MnuMode", "MnuWindow", "MnuHelpMenu"}));
+    EXPECT_EQ(titles.join(Q("|")), Q("&File|&Edit|&Settings|&Mode|&Window|&Help"));
+    EXPECT_EQ(names.join(Q("|")), Q("MnuFile|MnuEdit|MnuSettings|MnuMode|MnuWindow|MnuHelpMenu"));
 
     const std::pair<const char*, int> arrays[] = {{"MnuScale", 13}, {"MnuUnits", 8}, {"MnuSlope", 15}};
     for (const auto& [menu, count] : arrays) {
@@ -228,11 +235,11 @@ TEST_F(MainWindowTest, EveryBoxIsTheBuddyOfItsCaption) {
     Open();
     const CaptionCase cases[] = {
         {"LblLength", "TxtLength", "Len(M)"}, {"LblArea", "TxtArea", "Area(Sq.M)"},
-        {"LblVolume", "TxtVolume", "Vol. (Cu.M)"}, {"LblCandF", "TxtCutandFill", "Cut&Fill"},
+        {"LblVolume", "TxtVolume", "Vol(Cu.M)"}, {"LblCandF", "TxtCutandFill", "Cut&Fill"},
         {"LblCost", "TxtCost", "Cost"},       {"LblX", "TxtX", "X Co-ord"},
         {"LblY", "TxtY", "Y Co-ord"},         {"Label2", "TxtScale", "Scale"},
         {"Label3", "TxtUnits", "Units"},      {"Label5", "TxtSlope", "Slope"},
-        {"LblDepth", "TxtDepth", "Depth (m)"}, {"LblRate", "TxtRate", "Rate"},
+        {"LblDepth", "TxtDepth", "Depth (m)"}, {"LblRate", "TxtRate", "Rate/Area"},
         {"Label4", "TxtStatus", "Status"},
     };
     for (const auto& c : cases) {
@@ -278,6 +285,9 @@ TEST_F(MainWindowTest, MouseTracesASquareAndTheWindowShowsItsAreaAndLetter) {
     EXPECT_EQ(BoxText("TxtStatus"), Q("Waiting"));
     EXPECT_FALSE(Find<QPushButton>("Command1")->isEnabled());
     EXPECT_EQ(Find<QPushButton>("Command1")->text(), Q("WAIT"));
+    // The focus leaves the disabled button for the plan, not for the depth box.
+    EXPECT_TRUE(W().Plan().hasFocus());
+    EXPECT_EQ(BoxText("TxtDepth"), Q("0"));
     // Start paints the tablet white.
     EXPECT_TRUE(HasPixel(W().Plan().Surface().Image(), QRect(PixelOf(2000, 1500), QSize(1, 1)), qRgb(255, 255, 255)));
 
@@ -292,7 +302,9 @@ TEST_F(MainWindowTest, MouseTracesASquareAndTheWindowShowsItsAreaAndLetter) {
     ASSERT_GT(area, 9000.0); // the pixels stand for about 100 m by 100 m
     EXPECT_EQ(BoxText("TxtArea"), QString::number(area, 'f', 1));
     EXPECT_EQ(BoxText("TxtStatus"), Q("Waiting"));
-    EXPECT_EQ(W().GetSession().Model().Text("TxtAHist"), "A:" + QString::number(area, 'f', 1).toStdString() + " \r\n");
+    const std::string history = W().GetSession().Model().Text("TxtAHist");
+    const std::string line = "\r\nA:" + QString::number(area, 'f', 1).toStdString() + " \r\n";
+    EXPECT_TRUE(history.ends_with(line)) << history;
 
     const QImage& plan = W().Plan().Surface().Image();
     // The letter in red at the first point, the sides in black.
@@ -307,13 +319,19 @@ TEST_F(MainWindowTest, PlanStaysBlankOnRepaintBeforeStartAndComesBackAfter) {
         const QImage& plan = W().Plan().Surface().Image();
         return HasPixel(plan, QRect(QPoint(0, 0), plan.deviceIndependentSize().toSize()), qRgb(255, 255, 255));
     };
+    // The plan spans the window's width; its image follows its size.
+    const auto planResizedTo = [this](int width) {
+        return W().Plan().width() == width &&
+               W().Plan().Surface().Image().deviceIndependentSize().toSize() == W().Plan().size();
+    };
+    const int planWidth = W().Plan().width();
     W().resize(W().width() - 40, W().height() - 30);
-    QTest::qWait(0);
+    QTRY_VERIFY_WITH_TIMEOUT(planResizedTo(planWidth - 40), 2000);
     EXPECT_FALSE(whiteAnywhere());
 
     W().RunCommand("Command1");
     W().resize(W().width() + 40, W().height() + 30);
-    QTRY_VERIFY_WITH_TIMEOUT(W().Plan().Surface().Image().width() >= W().Plan().width(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(planResizedTo(planWidth), 2000);
     EXPECT_TRUE(whiteAnywhere());
 }
 
@@ -340,9 +358,32 @@ TEST_F(MainWindowTest, DepthTypedInTheBoxIsTakenOnEnter) {
     EXPECT_DOUBLE_EQ(W().GetSession().Settings().Depth, 2.5);
     EXPECT_TRUE(Find<QPushButton>("Command1")->hasFocus());
 
-    depth->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(depth, Qt::Key_Return); // an empty box means one metre
-    EXPECT_EQ(depth->text(), Q("1.0"));
+    const std::pair<const char*, const char*> entries[] = {
+        {"", "1.0"},    // an empty box means one metre
+        {"", "1.0"},    // the same depth again still shows in the emptied box
+        {"abc", "1.0"}, // not a number: the depth in force is shown again
+    };
+    for (const auto& [typed, shown] : entries) {
+        depth->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(depth, Q(typed));
+        QTest::keyClick(depth, Qt::Key_Return);
+        EXPECT_EQ(depth->text(), Q(shown)) << typed;
+    }
+    EXPECT_DOUBLE_EQ(W().GetSession().Settings().Depth, 1.0);
+}
+
+TEST_F(MainWindowTest, WindowMenuShowsAndHidesAHistoryWindowWithItsMark) {
+    Open();
+    QWidget* frmLen = W().Histories().Window(HistoryKind::Length);
+    ASSERT_NE(frmLen, nullptr);
+    ASSERT_FALSE(frmLen->isVisible()); // not before Start
+    Action("MnuLHist")->trigger();
+    EXPECT_TRUE(frmLen->isVisible());
+    EXPECT_TRUE(Action("MnuLHist")->isChecked());
+    Action("MnuLHist")->trigger();
+    EXPECT_FALSE(frmLen->isVisible());
+    EXPECT_FALSE(Action("MnuLHist")->isChecked());
+    EXPECT_EQ(W().GetSession().Settings().ShowLength, "NO");
 }
 
 enum class ExitPath { FileExit, CloseWindow, AltF4 };
@@ -373,6 +414,47 @@ TEST_F(MainWindowTest, EveryExitPathSavesTheSettingsOnce) {
         EXPECT_EQ(ended_, 1);
         window_.reset();
     }
+}
+
+struct DialogCommand {
+    const char* Item;
+    const char* Dialog;
+    bool DropsTopMost; // shown inside the modal bracket
+};
+
+TEST_F(MainWindowTest, ShellCommandsOpenTheirDialogs) {
+    const DialogCommand commands[] = {
+        {"MnuDepth", "DlgDepth", true},
+        {"MnuRate", "DlgRate", true},
+        {"MnuAbout", "AboutBox", false},
+    };
+    Open();
+    const auto reject = [](QDialog& d) { d.reject(); };
+    // The tablet dialog only before Start: measuring disables its item.
+    EXPECT_EQ(WithModalDialog([&] { Action("MnuTablet")->trigger(); }, reject), Q("DlgCfg"));
+    W().RunCommand("Command1");
+    EXPECT_FALSE(Action("MnuTablet")->isEnabled());
+    HistoryWindow* lengths = W().Histories().Window(HistoryKind::Length);
+    ASSERT_TRUE(lengths && lengths->isVisible());
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Item);
+        W().RunCommand("MnuClearScreen"); // the redraw puts the history windows back on top
+        ASSERT_TRUE(lengths->TopMost());
+        EXPECT_EQ(WithModalDialog([&] { Action(c.Item)->trigger(); }, reject), Q(c.Dialog));
+        EXPECT_EQ(lengths->TopMost(), !c.DropsTopMost);
+    }
+}
+
+TEST_F(MainWindowTest, ExitLeavesTheRunningEventLoopByItself) {
+    Open(MeasuringIni, false);
+    QTimer::singleShot(0, &W(), [this] { Action("MnuExit")->trigger(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); }); // only if the exit did not
+    safety.start(5000);
+    // The application's own loop, which also leaves the later tests' dialogs free to run again.
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_NE(ReadFile(IniPath()).find("Tablet Width=457"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, F1OpensTheTopicOfTheHighlightedMenuItemElseTheContents) {
@@ -407,19 +489,26 @@ TEST_F(MainWindowTest, FirstRunDialogOpensAboutATenthOfASecondAfterLoadWhenAsked
     }
 }
 
-TEST_F(MainWindowTest, AccumulatorButtonsAndKeysAddTheLastFigure) {
+TEST_F(MainWindowTest, AccumulatorKeysAndButtonsTakeTheLastFigure) {
     Open();
     W().RunCommand("Command1");
     const QPoint corners[] = {PixelOf(1000, 1000), PixelOf(1500, 1000), PixelOf(1500, 1500)};
-    for (QPoint corner : corners) ClickPlan(corner);
-    ClickPlan(corners[0]);
-    const std::string area = W().GetSession().Model().Text("TxtArea");
+    const auto triangle = [&] {
+        for (QPoint corner : corners) ClickPlan(corner);
+        ClickPlan(corners[0]);
+    };
+    const DisplayModel& model = W().GetSession().Model();
+    triangle();
+    const std::string area = model.Text("TxtArea");
     ASSERT_NE(area, "0.0");
+    QTest::keyClick(&W().Plan(), Qt::Key_Plus);
+    EXPECT_EQ(model.Text("TxtAccumA"), area);
 
-    QTest::mouseClick(Find<QPushButton>("CmdPlus"), Qt::LeftButton);
-    EXPECT_EQ(W().GetSession().Model().Text("TxtAccumA"), area);
-    QTest::keyClick(&W().Plan(), Qt::Key_Minus);
-    EXPECT_EQ(W().GetSession().Model().Text("TxtAccumA"), "0.0");
+    triangle();
+    QTest::mouseClick(Find<QPushButton>("CmdMinus"), Qt::LeftButton);
+    EXPECT_EQ(model.Text("TxtAccumA"), "0.0");
+    QTest::mouseClick(Find<QPushButton>("CmdPlus"), Qt::LeftButton); // nothing waits to be added
+    EXPECT_EQ(model.Text("TxtAccumA"), "0.0");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/TabletConfigDialog.h"
 
 #include "core/Session.h"
+#include "platform/qt/QtSerialPort.h"
+#include "platform_qt/PtyPair.h"
 #include "ShellTestApp.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
@@ -373,16 +375,67 @@ TEST_F(TabletConfigDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
     EXPECT_THAT(help.Topics, ::testing::ElementsAre(17, 17));
 }
 
-TEST_F(TabletConfigDialogTest, DISABLED_ScratchRender) {
-    Open();
-    dialog->adjustSize();
-    dialog->grab().save("/tmp/tcd/cfg.png");
-    Click("Chk_inches");
-    StartTest();
-    port.Receive(Format1Burst(1, 100, 200));
-    port.RaiseEvent(comm_event::ParityError);
-    dialog->grab().save("/tmp/tcd/cfg_test.png");
-    qputenv("QT_SCALE_FACTOR", "2");
+// The live test on the real serial adapter, the tablet played on a pseudo-terminal.
+class TabletConfigDialogPtyTest : public ::testing::Test {
+protected:
+    TabletConfigDialogPtyTest() : app(test::ShellTestApp()) {
+        profile.Set("Emulation", "Format1");
+        profile.Set("Resolution", "100");
+        profile.Set("LPI_or_LPMM", "LPI");
+        profile.Set("Setup String", "AB");
+    }
+    QLineEdit* Box(const char* name) { return dialog->findChild<QLineEdit*>(QString::fromUtf8(name)); }
+    QPushButton* TestButton() { return dialog->findChild<QPushButton*>(QStringLiteral("CmdTest")); }
+
+    QApplication& app;
+    test::PtyPair pty;
+    QtSerialPort port{[this](int) { return pty.Path(); }};
+    RecordingSurface surface;
+    FakeDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeSound sound;
+    FakeClock clock;
+    MemoryProfile profile;
+    FakeShellHooks hooks;
+    FakeCaptureView capture;
+    FakeHelp help;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TabletConfigDialog> dialog;
+};
+
+TEST_F(TabletConfigDialogPtyTest, ReportsFromTheLineShowInThePanelUntilTheyStop) {
+    ASSERT_TRUE(pty.Ok());
+    session = std::make_unique<Session>(
+        SessionServices{port, surface, dialogs, clipboard, sound, clock, clock, profile, hooks, capture});
+    session->Load();
+    dialog = std::make_unique<TabletConfigDialog>(*session, help);
+    dialog->show();
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("LblCom1Device"))->text().toStdString(), pty.Path());
+
+    QTest::mouseClick(TestButton(), Qt::LeftButton);
+    ASSERT_TRUE(port.PortOpen());
+    EXPECT_EQ(pty.ReadAtLeast(4), "ABAB"); // priming sends the setup string twice
+    // Each read waits for a fresh burst, so the tablet keeps sending until the panel shows it.
+    const bool shown = QTest::qWaitFor([&] {
+        pty.Write(Format1Burst(1, 100, 200));
+        return Box("TxtButton")->text() == QStringLiteral("1 ");
+    }, 5000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Box("TxtX")->text().toStdString(), "2.5");
+    EXPECT_EQ(Box("TxtY")->text().toStdString(), "5.1");
+
+    // The tablet falls silent: after 15 seconds the message, and the port is closed under the test.
+    clock.Advance(16);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], NoComms);
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_EQ(TestButton()->text().toStdString(), "End Test");
+    // Reads on the closed port come back empty on their deadline.
+    clock.Advance(30);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    QTest::mouseClick(TestButton(), Qt::LeftButton);
+    EXPECT_EQ(TestButton()->text().toStdString(), "Test");
+    EXPECT_FALSE(session->Running());
 }
 
 } // namespace

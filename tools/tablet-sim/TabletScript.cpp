@@ -2,6 +2,7 @@
 
 #include "digitiser/ReportEncoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -23,7 +24,9 @@ long ParseCount(const std::string& text, const std::string& part) {
 
 } // namespace
 
-std::vector<Point> DefaultRectangle() { return {{100, 100}, {1100, 100}, {1100, 900}, {100, 900}}; }
+std::vector<Point> DefaultRectangle() {
+    return {{100, 100}, {1100, 100}, {1100, 900}, {100, 900}};
+}
 
 std::vector<Point> ParsePath(const std::string& text) {
     std::vector<Point> path;
@@ -35,7 +38,8 @@ std::vector<Point> ParsePath(const std::string& text) {
         if (part.find_first_not_of(" \t") != std::string::npos) {
             const std::size_t comma = part.find(',');
             if (comma == std::string::npos) throw std::invalid_argument("missing comma in \"" + part + "\"");
-            path.push_back({ParseCount(part.substr(0, comma), part), ParseCount(part.substr(comma + 1), part)});
+            path.push_back(
+                {ParseCount(part.substr(0, comma), part), ParseCount(part.substr(comma + 1), part)});
         }
         start = end + 1;
     }
@@ -43,7 +47,9 @@ std::vector<Point> ParsePath(const std::string& text) {
     return path;
 }
 
-std::string IdleReport(int format, Point p) { return EncodeReport(format, 0, p.X, p.Y); }
+std::string IdleReport(int format, Point p) {
+    return EncodeReport(format, 0, p.X, p.Y);
+}
 
 std::string TraceStream(const Script& script) {
     if (script.Path.empty()) throw std::invalid_argument("the path has no vertex");
@@ -53,7 +59,8 @@ std::string TraceStream(const Script& script) {
 
     std::string out;
     auto repeat = [&out](const std::string& report, int times) {
-        for (int i = 0; i < times; ++i) out += report;
+        for (int i = 0; i < times; ++i)
+            out += report;
     };
     const long step = script.StepCounts > 0 ? script.StepCounts : 1;
     for (std::size_t i = 0; i < stops.size(); ++i) {
@@ -61,10 +68,12 @@ std::string TraceStream(const Script& script) {
         if (i > 0) {
             const Point from = stops[i - 1];
             const double dx = static_cast<double>(at.X - from.X), dy = static_cast<double>(at.Y - from.Y);
-            const long steps = std::max(1L, static_cast<long>(std::ceil(std::hypot(dx, dy) / static_cast<double>(step))));
+            const long steps =
+                std::max(1L, static_cast<long>(std::ceil(std::hypot(dx, dy) / static_cast<double>(step))));
             for (long s = 1; s < steps; ++s) {
                 const double t = static_cast<double>(s) / static_cast<double>(steps);
-                out += IdleReport(script.Format, {from.X + std::lround(dx * t), from.Y + std::lround(dy * t)});
+                out +=
+                    IdleReport(script.Format, {from.X + std::lround(dx * t), from.Y + std::lround(dy * t)});
             }
         }
         repeat(EncodeReport(script.Format, code, at.X, at.Y), script.HoldReports);

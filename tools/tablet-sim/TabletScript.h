@@ -15,12 +15,12 @@ struct Point {
 
 // A traced figure: the cursor visits each vertex in turn and presses the button there.
 struct Script {
-    int Format = 1;                 // report format 1 to 6
-    int Button = 1;                 // puck button number pressed at each vertex (1, 2, ...)
-    std::vector<Point> Path;        // vertices in counts
-    bool Close = true;              // go back to the first vertex and press there once more
-    int HoldReports = 40;           // reports sent with the button down, then as many released
-    long StepCounts = 50;           // cursor travel per report between vertices
+    int Format = 1;          // report format 1 to 6
+    int Button = 1;          // puck button number pressed at each vertex (1, 2, ...)
+    std::vector<Point> Path; // vertices in counts
+    bool Close = true;       // go back to the first vertex and press there once more
+    int HoldReports = 40;    // reports sent with the button down, then as many released
+    long StepCounts = 50;    // cursor travel per report between vertices
 };
 
 // The default path: a 1000 by 800 count rectangle that fits any tablet of 100 lines per inch and up.
@@ -39,11 +39,11 @@ std::string TraceStream(const Script& script);
 
 // Random bytes inserted into a stream: before each byte, one noise byte with probability `rate`.
 class LineNoise {
-public:
+  public:
     LineNoise(double rate, std::uint32_t seed) : rate_(rate), random_(seed) {}
     std::string Apply(const std::string& bytes);
 
-private:
+  private:
     double rate_;
     std::mt19937 random_;
 };

@@ -1,8 +1,9 @@
-// tablet-sim: a digitiser tablet on a pseudo-terminal (or a serial device), for trying Kestrava and
+// kestrava-tablet-sim: a digitiser tablet on a pseudo-terminal (or a serial device), for trying Kestrava and
 // for tests without a tablet. It streams reports at the pace of the baud rate; the cursor traces a
 // path and presses a button at each vertex. What the program sends to the tablet is shown on stderr.
 #include "TabletScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,7 +22,7 @@ namespace {
 
 using kestrava::tabletsim::Script;
 
-const char* const kHelp = R"(Usage: tablet-sim [options]
+const char* const kHelp = R"(Usage: kestrava-tablet-sim [options]
 
 Simulates a digitiser tablet. Without --device it opens a pseudo-terminal and prints the
 path of its terminal side; give that path to Kestrava as "Com1 Device" (section [Main] of
@@ -48,7 +49,9 @@ Options:
 )";
 
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 struct Options {
     Script script;
@@ -63,7 +66,7 @@ struct Options {
 };
 
 [[noreturn]] void Fail(const std::string& message) {
-    std::cerr << "tablet-sim: " << message << "\n(see tablet-sim --help)\n";
+    std::cerr << "kestrava-tablet-sim: " << message << "\n(see kestrava-tablet-sim --help)\n";
     std::exit(2);
 }
 
@@ -96,49 +99,71 @@ Options ParseArguments(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
             std::exit(0);
-        } else if (arg == "--format") o.script.Format = static_cast<int>(Number(arg, value(), 1, 6));
-        else if (arg == "--baud") o.baud = Number(arg, value(), 50, 4000000);
+        } else if (arg == "--format")
+            o.script.Format = static_cast<int>(Number(arg, value(), 1, 6));
+        else if (arg == "--baud")
+            o.baud = Number(arg, value(), 50, 4000000);
         else if (arg == "--path") {
             try {
                 o.script.Path = kestrava::tabletsim::ParsePath(value());
             } catch (const std::invalid_argument& e) {
                 Fail(std::string("--path: ") + e.what());
             }
-        } else if (arg == "--open") o.script.Close = false;
-        else if (arg == "--button") o.script.Button = static_cast<int>(Number(arg, value(), 1, 31));
-        else if (arg == "--hold") o.script.HoldReports = static_cast<int>(Number(arg, value(), 1, 100000));
-        else if (arg == "--step") o.script.StepCounts = Number(arg, value(), 1, 1000000);
-        else if (arg == "--delay") o.delay = Real(arg, value(), 0, 86400);
-        else if (arg == "--repeat") o.repeat = static_cast<int>(Number(arg, value(), 0, 1000000));
-        else if (arg == "--exit") o.exitAfter = true;
-        else if (arg == "--noise") o.noise = Real(arg, value(), 0, 1);
-        else if (arg == "--seed") o.seed = static_cast<unsigned>(Number(arg, value(), 0, 4294967295L));
-        else if (arg == "--device") o.device = value();
+        } else if (arg == "--open")
+            o.script.Close = false;
+        else if (arg == "--button")
+            o.script.Button = static_cast<int>(Number(arg, value(), 1, 31));
+        else if (arg == "--hold")
+            o.script.HoldReports = static_cast<int>(Number(arg, value(), 1, 100000));
+        else if (arg == "--step")
+            o.script.StepCounts = Number(arg, value(), 1, 1000000);
+        else if (arg == "--delay")
+            o.delay = Real(arg, value(), 0, 86400);
+        else if (arg == "--repeat")
+            o.repeat = static_cast<int>(Number(arg, value(), 0, 1000000));
+        else if (arg == "--exit")
+            o.exitAfter = true;
+        else if (arg == "--noise")
+            o.noise = Real(arg, value(), 0, 1);
+        else if (arg == "--seed")
+            o.seed = static_cast<unsigned>(Number(arg, value(), 0, 4294967295L));
+        else if (arg == "--device")
+            o.device = value();
         else if (arg == "--parity") {
             const std::string p = value();
             if (p != "N" && p != "O" && p != "E") Fail("--parity is N, O or E");
             o.parity = p[0];
-        } else Fail("unknown option " + arg);
+        } else
+            Fail("unknown option " + arg);
     }
     return o;
 }
 
 speed_t SpeedConstant(long baud) {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B0;
     }
 }
 
 void MakeRaw(int fd, long baud, char parity, bool setLine) {
-    termios tio {};
+    termios tio{};
     if (::tcgetattr(fd, &tio) != 0) return;
     ::cfmakeraw(&tio);
     if (setLine) {
@@ -159,15 +184,17 @@ void ShowReceived(const char* data, ssize_t n) {
     std::string text;
     for (ssize_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
-        if (c == '\\') text += "\\\\";
-        else if (c >= 32 && c < 127) text += static_cast<char>(c);
+        if (c == '\\')
+            text += "\\\\";
+        else if (c >= 32 && c < 127)
+            text += static_cast<char>(c);
         else {
             char code[5];
             std::snprintf(code, sizeof code, "\\%03u", c);
             text += code;
         }
     }
-    std::cerr << "tablet-sim: received \"" << text << "\"\n";
+    std::cerr << "kestrava-tablet-sim: received \"" << text << "\"\n";
 }
 
 } // namespace
@@ -177,15 +204,16 @@ int main(int argc, char** argv) {
     try {
         (void)kestrava::tabletsim::TraceStream(options.script); // refuse a path the format cannot carry
     } catch (const std::exception& e) {
-        Fail(std::string("format ") + std::to_string(options.script.Format) + " cannot carry this path or button: " +
-             e.what());
+        Fail(std::string("format ") + std::to_string(options.script.Format) +
+             " cannot carry this path or button: " + e.what());
     }
 
     int fd = -1;
     int slaveFd = -1;
     if (options.device.empty()) {
         fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0) Fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
+        if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0)
+            Fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
         const char* name = ::ptsname(fd);
         if (!name) Fail(std::string("no pseudo-terminal name: ") + std::strerror(errno));
         // Held open here so that Kestrava can close and reopen its side without ending the stream.
@@ -210,7 +238,7 @@ int main(int argc, char** argv) {
         std::max<std::size_t>(1, kestrava::tabletsim::BytesDue(options.baud, options.delay) / idle.size());
 
     const auto start = std::chrono::steady_clock::now();
-    std::size_t sent = 0;  // bytes the line has carried (written or, with nobody listening, dropped)
+    std::size_t sent = 0; // bytes the line has carried (written or, with nobody listening, dropped)
     std::string pending;
     int traces = 0;
     bool tracing = false;
@@ -220,19 +248,21 @@ int main(int argc, char** argv) {
             if (done && options.exitAfter) break;
             if (!tracing && !done) {
                 std::string chunk;
-                for (std::size_t i = 0; i < idleReports; ++i) chunk += idle;
+                for (std::size_t i = 0; i < idleReports; ++i)
+                    chunk += idle;
                 pending = noise.Apply(chunk);
                 tracing = true;
             } else if (tracing) {
                 pending = noise.Apply(trace);
                 tracing = false;
                 ++traces;
-                std::cerr << "tablet-sim: trace " << traces << "\n";
+                std::cerr << "kestrava-tablet-sim: trace " << traces << "\n";
             } else {
                 pending = noise.Apply(idle);
             }
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t due = kestrava::tabletsim::BytesDue(options.baud, elapsed);
         if (due > sent) {
             const std::size_t n = std::min(due - sent, pending.size());
@@ -246,7 +276,7 @@ int main(int argc, char** argv) {
         // Wait for the next byte's time, reading what the program sends meanwhile.
         const double nextAt = static_cast<double>(sent + 1) * 10.0 / static_cast<double>(options.baud);
         const int waitMs = std::max(1, static_cast<int>((nextAt - elapsed) * 1000.0));
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
             char buffer[256];
             const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -37,6 +38,9 @@ HelpWindow::HelpWindow(QWidget* parent)
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? tr("Kestrava Help") : title);
     });
+
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents_);

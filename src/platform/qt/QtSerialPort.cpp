@@ -2,10 +2,10 @@
 
 #include <QTimer>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -17,8 +17,10 @@ namespace kestrava {
 namespace {
 
 std::string Trim(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.erase(s.begin());
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
     return s;
 }
 
@@ -34,7 +36,9 @@ bool WholeNumber(const std::string& text, long low, long high, long& out) {
     return true;
 }
 
-std::string Describe(const QSerialPort& port) { return port.errorString().toStdString(); }
+std::string Describe(const QSerialPort& port) {
+    return port.errorString().toStdString();
+}
 
 } // namespace
 
@@ -54,11 +58,19 @@ QtSerialPort::~QtSerialPort() {
     Close();
 }
 
-void QtSerialPort::SetListener(SerialPortListener* listener) { listener_ = listener; }
+void QtSerialPort::SetListener(SerialPortListener* listener) {
+    listener_ = listener;
+}
 
-void QtSerialPort::SetCommPort(int port) { commPort_ = port; }
-int QtSerialPort::CommPort() const { return commPort_; }
-std::string QtSerialPort::DeviceName(int port) const { return deviceForPort_ ? deviceForPort_(port) : std::string(); }
+void QtSerialPort::SetCommPort(int port) {
+    commPort_ = port;
+}
+int QtSerialPort::CommPort() const {
+    return commPort_;
+}
+std::string QtSerialPort::DeviceName(int port) const {
+    return deviceForPort_ ? deviceForPort_(port) : std::string();
+}
 
 bool QtSerialPort::ParseSettings(const std::string& text, LineSettings& out) {
     std::vector<std::string> fields;
@@ -80,28 +92,45 @@ bool QtSerialPort::ParseSettings(const std::string& text, LineSettings& out) {
     line.baud = static_cast<qint32>(baud);
     if (fields[1].size() != 1) return false;
     switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
-    case 'N': line.parity = QSerialPort::NoParity; break;
-    case 'O': line.parity = QSerialPort::OddParity; break;
-    case 'E': line.parity = QSerialPort::EvenParity; break;
-    case 'M': line.parity = QSerialPort::MarkParity; break;
-    case 'S': line.parity = QSerialPort::SpaceParity; break;
-    default: return false;
+    case 'N':
+        line.parity = QSerialPort::NoParity;
+        break;
+    case 'O':
+        line.parity = QSerialPort::OddParity;
+        break;
+    case 'E':
+        line.parity = QSerialPort::EvenParity;
+        break;
+    case 'M':
+        line.parity = QSerialPort::MarkParity;
+        break;
+    case 'S':
+        line.parity = QSerialPort::SpaceParity;
+        break;
+    default:
+        return false;
     }
     if (!WholeNumber(fields[2], 5, 8, bits)) return false;
     line.dataBits = static_cast<QSerialPort::DataBits>(bits);
     // One and a half stop bits cannot be set on a POSIX terminal, so that text is refused here.
-    if (fields[3] == "1") line.stopBits = QSerialPort::OneStop;
-    else if (fields[3] == "2") line.stopBits = QSerialPort::TwoStop;
-    else return false;
+    if (fields[3] == "1")
+        line.stopBits = QSerialPort::OneStop;
+    else if (fields[3] == "2")
+        line.stopBits = QSerialPort::TwoStop;
+    else
+        return false;
     out = line;
     return true;
 }
 
 bool QtSerialPort::ApplyLineSettings(const LineSettings& line) {
     bool ok = port_->setBaudRate(line.baud);
-    ok = port_->setParity(line.parity) && ok;
-    ok = port_->setDataBits(line.dataBits) && ok;
+    const bool parityOk = port_->setParity(line.parity);
+    const bool bitsOk = port_->setDataBits(line.dataBits);
     ok = port_->setStopBits(line.stopBits) && ok;
+    // A pseudo-terminal has no line: Linux keeps it at 8 bits without parity whatever is asked, and the
+    // bytes pass unchanged, so those two refusals are no reason to fail there.
+    if (!pseudoTerminal_) ok = ok && parityOk && bitsOk;
     if (port_->isOpen()) MarkLineErrors();
     return ok;
 }
@@ -114,17 +143,20 @@ void QtSerialPort::SetSettings(const std::string& settings) {
         const std::string why = Describe(*port_);
         port_->clearError();
         ApplyLineSettings(line_);
-        throw SerialError(serial_error::DeviceUnavailable, "The port cannot use the settings " + settings + ": " + why);
+        throw SerialError(serial_error::DeviceUnavailable,
+                          "The port cannot use the settings " + settings + ": " + why);
     }
     line_ = line;
     settingsText_ = settings;
 }
 
-std::string QtSerialPort::Settings() const { return settingsText_; }
+std::string QtSerialPort::Settings() const {
+    return settingsText_;
+}
 
 bool QtSerialPort::ApplyHandshaking(int mode) {
-    static constexpr QSerialPort::FlowControl kFlow[] = {QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
-                                                         QSerialPort::HardwareControl};
+    static constexpr QSerialPort::FlowControl kFlow[] = {
+        QSerialPort::NoFlowControl, QSerialPort::SoftwareControl, QSerialPort::HardwareControl};
     return port_->setFlowControl(kFlow[mode]);
 }
 
@@ -140,13 +172,19 @@ void QtSerialPort::SetHandshaking(int mode) {
     handshaking_ = mode;
 }
 
-int QtSerialPort::Handshaking() const { return handshaking_; }
+int QtSerialPort::Handshaking() const {
+    return handshaking_;
+}
 
-bool QtSerialPort::PortOpen() const { return port_->isOpen(); }
+bool QtSerialPort::PortOpen() const {
+    return port_->isOpen();
+}
 
 void QtSerialPort::SetPortOpen(bool open) {
-    if (open) Open();
-    else Close();
+    if (open)
+        Open();
+    else
+        Close();
 }
 
 void QtSerialPort::Open() {
@@ -154,7 +192,8 @@ void QtSerialPort::Open() {
     const std::string device = DeviceName(commPort_);
     struct stat info {};
     if (device.empty() || ::stat(device.c_str(), &info) != 0)
-        throw SerialError(serial_error::DeviceUnavailable, "No such device: " + (device.empty() ? "(none)" : device));
+        throw SerialError(serial_error::DeviceUnavailable,
+                          "No such device: " + (device.empty() ? "(none)" : device));
 
     port_->setPortName(QString::fromStdString(device));
     ApplyLineSettings(line_);
@@ -168,13 +207,24 @@ void QtSerialPort::Open() {
         // read and write that still refuses us is held by someone else.
         if (error == QSerialPort::PermissionError) {
             if (::access(device.c_str(), R_OK | W_OK) == 0)
-                throw SerialError(serial_error::PortInUse, device + " is in use by another program (" + why + ")");
+                throw SerialError(serial_error::PortInUse,
+                                  device + " is in use by another program (" + why + ")");
             throw SerialError(serial_error::DeviceUnavailable,
                               "No permission to use " + device + " (is this user in the dialout group?)");
         }
         throw SerialError(serial_error::DeviceUnavailable, "Cannot open " + device + ": " + why);
     }
+    // Qt's lock file keeps out programs that use lock files; an advisory lock on the device itself keeps
+    // out (and is kept out by) those that lock with flock. Held until the port closes.
+    if (::flock(static_cast<int>(port_->handle()), LOCK_EX | LOCK_NB) != 0) {
+        port_->close();
+        port_->clearError();
+        throw SerialError(serial_error::PortInUse, device + " is in use by another program (it is locked)");
+    }
     losing_ = false;
+    struct stat opened {};
+    pseudoTerminal_ = ::fstat(static_cast<int>(port_->handle()), &opened) == 0 && S_ISCHR(opened.st_mode) &&
+                      major(opened.st_rdev) >= 136 && major(opened.st_rdev) <= 143;
     MarkLineErrors();
     port_->clear(QSerialPort::AllDirections);
     input_.clear();
@@ -184,6 +234,7 @@ void QtSerialPort::Open() {
 
 void QtSerialPort::Close() {
     linePoll_->stop();
+    pseudoTerminal_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
     input_.clear();
@@ -194,7 +245,7 @@ void QtSerialPort::Close() {
 // can be told from data; Qt leaves the terminal set to ignore them.
 void QtSerialPort::MarkLineErrors() {
     const int fd = static_cast<int>(port_->handle());
-    termios tio {};
+    termios tio{};
     if (fd < 0 || ::tcgetattr(fd, &tio) != 0) return;
     tio.c_iflag &= ~static_cast<tcflag_t>(IGNPAR | IGNBRK | BRKINT | ISTRIP);
     tio.c_iflag |= INPCK | PARMRK;
@@ -216,7 +267,9 @@ void QtSerialPort::ClearOutBuffer() {
     if (port_->isOpen()) port_->clear(QSerialPort::Output);
 }
 
-std::size_t QtSerialPort::InBufferCount() const { return input_.size(); }
+std::size_t QtSerialPort::InBufferCount() const {
+    return input_.size();
+}
 
 void QtSerialPort::ClearInBuffer() {
     input_.clear();
@@ -232,18 +285,23 @@ std::string QtSerialPort::Input() {
     return bytes;
 }
 
-int QtSerialPort::CommEvent() const { return commEvent_; }
+int QtSerialPort::CommEvent() const {
+    return commEvent_;
+}
 
 void QtSerialPort::OnReadyRead() {
     const QByteArray chunk = port_->readAll();
     bool grew = false;
-    for (const auto& piece : marks_.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())))) {
+    for (const auto& piece :
+         marks_.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())))) {
         switch (piece.K) {
         case LineErrorMarks::Piece::Data:
             input_ += piece.Bytes;
             grew = true;
             break;
-        case LineErrorMarks::Piece::Break: Raise(comm_event::Break); break;
+        case LineErrorMarks::Piece::Break:
+            Raise(comm_event::Break);
+            break;
         case LineErrorMarks::Piece::BadByte:
             // The mark does not say which; with parity on, a parity error is the likelier one.
             Raise(line_.parity == QSerialPort::NoParity ? comm_event::FrameError : comm_event::ParityError);
@@ -263,8 +321,11 @@ void QtSerialPort::OnErrorOccurred(QSerialPort::SerialPortError error) {
     switch (error) {
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
-    case QSerialPort::WriteError: LoseDevice(Describe(*port_)); break;
-    default: break;
+    case QSerialPort::WriteError:
+        LoseDevice(Describe(*port_));
+        break;
+    default:
+        break;
     }
 }
 
@@ -296,7 +357,9 @@ std::vector<int> QtSerialPort::LineChangeEvents(int oldBits, int newBits) {
     return events;
 }
 
-bool QtSerialPort::LinePollActive() const { return linePoll_->isActive(); }
+bool QtSerialPort::LinePollActive() const {
+    return linePoll_->isActive();
+}
 
 void QtSerialPort::StartLinePoll() {
     const int fd = static_cast<int>(port_->handle());
@@ -304,7 +367,7 @@ void QtSerialPort::StartLinePoll() {
     pinsReadable_ = ::ioctl(fd, TIOCMGET, &bits) == 0;
     lastPins_ = bits;
 #ifdef __linux__
-    serial_icounter_struct counts {};
+    serial_icounter_struct counts{};
     countersReadable_ = ::ioctl(fd, TIOCGICOUNT, &counts) == 0;
     lastOverruns_ = counts.overrun;
     lastBufferOverruns_ = counts.buf_overrun;
@@ -332,7 +395,7 @@ void QtSerialPort::PollLines() {
     }
 #ifdef __linux__
     if (countersReadable_) {
-        serial_icounter_struct counts {};
+        serial_icounter_struct counts{};
         if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
             if (counts.overrun != lastOverruns_) events.push_back(comm_event::Overrun);
             if (counts.buf_overrun != lastBufferOverruns_) events.push_back(comm_event::RxOverflow);

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ namespace kestrava {
 // given at construction (normally SerialDeviceFor on the settings file).
 class QtSerialPort : public QObject, public SerialPort {
     Q_OBJECT
-public:
+  public:
     explicit QtSerialPort(std::function<std::string(int port)> deviceForPort, QObject* parent = nullptr);
     ~QtSerialPort() override;
 
@@ -48,7 +47,7 @@ public:
     // the order CTS, DSR, CD, ring; ring only when the ring indicator comes on.
     static std::vector<int> LineChangeEvents(int oldBits, int newBits);
 
-private:
+  private:
     struct LineSettings {
         qint32 baud = 9600;
         QSerialPort::Parity parity = QSerialPort::OddParity;
@@ -86,6 +85,7 @@ private:
     long lastOverruns_ = 0;
     long lastBufferOverruns_ = 0;
     bool losing_ = false;
+    bool pseudoTerminal_ = false; // Unix98 pty: parity and data bits cannot be set
 };
 
 } // namespace kestrava
