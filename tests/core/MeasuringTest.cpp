@@ -1,4 +1,5 @@
 #include "SessionFixture.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 
@@ -109,6 +110,23 @@ TEST_F(SessionTest, HoldingTheButtonGivesOnePoint) {
     session->PointerReleased();
     Click(1100, 100);
     EXPECT_EQ(session->Points().Count(), 2);
+}
+
+TEST_F(SessionTest, RubberBandFollowsEveryPointerMove) {
+    Started();
+    Click(100, 100);
+    const auto bands = [this] {
+        std::vector<std::pair<double, double>> ends;
+        for (const auto& l : surface.Shown)
+            if (l.Colour == colours::Cyan && l.X1 == 100 && l.Y1 == 100 && (l.X2 != 100 || l.Y2 != 100))
+                ends.emplace_back(l.X2, l.Y2);
+        return ends;
+    };
+    for (double x : {500.0, 700.0, 900.0}) {
+        session->PointerMoved(0, x, 300);
+        EXPECT_EQ(bands(), (std::vector<std::pair<double, double>>{{x, 300}})) << x;
+        EXPECT_EQ(Text("TxtX"), numbers::Fixed1(x));
+    }
 }
 
 TEST_F(SessionTest, TinyOutlineIsDroppedWithoutResult) {

@@ -209,12 +209,20 @@ TEST_F(ImageSurfaceTest, TextHangsBelowAndRightOfItsPosition) {
     EXPECT_LT(left, 26);
 }
 
-TEST_F(ImageSurfaceTest, RefreshCallsTheOwner) {
+TEST_F(ImageSurfaceTest, RefreshAndEveryDrawingCallTheOwner) {
     int calls = 0;
     surface.Refresh(); // no owner yet: nothing happens
     surface.OnChanged = [&] { ++calls; };
     surface.Refresh();
     EXPECT_EQ(calls, 1);
+    // The reader draws the cursor and rubber band without a refresh; the window must still repaint.
+    surface.SetPenMode(PenMode::Xor);
+    surface.Line(10, 10, 50, 50, colours::Cyan);
+    EXPECT_EQ(calls, 2);
+    surface.FillRect(0, 0, 5, 5, colours::White);
+    EXPECT_EQ(calls, 3);
+    surface.Text(20, 20, "A", colours::Red);
+    EXPECT_EQ(calls, 4);
 }
 
 TEST_F(ImageSurfaceTest, DrawingOnAnEmptyImageDoesNothing) {

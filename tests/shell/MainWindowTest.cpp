@@ -326,12 +326,12 @@ TEST_F(MainWindowTest, PlanStaysBlankOnRepaintBeforeStartAndComesBackAfter) {
     };
     const int planWidth = W().Plan().width();
     W().resize(W().width() - 40, W().height() - 30);
-    QTRY_VERIFY_WITH_TIMEOUT(planResizedTo(planWidth - 40), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planResizedTo(planWidth - 40); }, 2000));
     EXPECT_FALSE(whiteAnywhere());
 
     W().RunCommand("Command1");
     W().resize(W().width() + 40, W().height() + 30);
-    QTRY_VERIFY_WITH_TIMEOUT(planResizedTo(planWidth), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planResizedTo(planWidth); }, 2000));
     EXPECT_TRUE(whiteAnywhere());
 }
 
@@ -509,6 +509,23 @@ TEST_F(MainWindowTest, AccumulatorKeysAndButtonsTakeTheLastFigure) {
     EXPECT_EQ(model.Text("TxtAccumA"), "0.0");
     QTest::mouseClick(Find<QPushButton>("CmdPlus"), Qt::LeftButton); // nothing waits to be added
     EXPECT_EQ(model.Text("TxtAccumA"), "0.0");
+}
+
+TEST_F(MainWindowTest, RubberBandFollowsThePointerWhileAFigureIsOpen) {
+    Open();
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    const QPoint first = PixelOf(1000, 1000);
+    ClickPlan(first);
+    const QImage& plan = W().Plan().Surface().Image();
+    // Cyan drawn exclusive-or on white shows red, from the last point to the pointer; each move erases
+    // the band drawn before it.
+    const auto redAcross = [&](QPoint at) { return HasPixel(plan, QRect(at - QPoint(2, 2), QSize(5, 5)), qRgb(255, 0, 0)); };
+    const QPoint moves[] = {PixelOf(1600, 1000), PixelOf(1000, 1600), PixelOf(1400, 1400)};
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        QTest::mouseMove(&W().Plan(), moves[i]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return redAcross((first + moves[i]) / 2); }, 2000));
+        if (i > 0) EXPECT_FALSE(redAcross((first + moves[i - 1]) / 2)) << i;
+    }
 }
 
 } // namespace

@@ -112,6 +112,7 @@ void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colo
         return;
     const QRectF rect = QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized();
     painter.fillRect(rect, ToQColor(colour));
+    Refresh();
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -140,6 +141,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) 
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.drawPoints(pixels);
+    Refresh();
 }
 
 void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour) {
@@ -153,8 +155,11 @@ void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour)
     const QPointF topLeft = ToPixels(x, y);
     const QFontMetricsF metrics(font, &image_);
     painter.drawText(topLeft + QPointF(0, metrics.ascent()), QString::fromStdString(text));
+    Refresh();
 }
 
+// Every change asks for a repaint: the reader draws the cursor and rubber band without a refresh of its
+// own, and the widget coalesces the requests into one paint.
 void ImageSurface::Refresh() {
     if (OnChanged)
         OnChanged();
