@@ -193,7 +193,9 @@ void MainWindow::PlaceOnScreen() {
 void MainWindow::RunCommand(const std::string& name) {
     // Start disables its own button; the focus goes to the plan first, so that Qt does not hand it on
     // to the depth box, which would empty it and swallow the measuring keys.
-    if (name == "Command1" && plan_->StartButton()->hasFocus()) plan_->setFocus(Qt::OtherFocusReason);
+    // The window's focus widget counts, not hasFocus(): the window may not be active at that moment.
+    if (name == "Command1" && (focusWidget() == nullptr || focusWidget() == plan_->StartButton()))
+        plan_->setFocus(Qt::OtherFocusReason);
     if (session_->Command(name)) return;
     RunShellCommand(name);
 }

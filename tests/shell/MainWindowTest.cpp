@@ -511,6 +511,24 @@ TEST_F(MainWindowTest, AccumulatorKeysAndButtonsTakeTheLastFigure) {
     EXPECT_EQ(model.Text("TxtAccumA"), "0.0");
 }
 
+TEST_F(MainWindowTest, StartLeavesTheKeysWithThePlanEvenFromAnInactiveWindow) {
+    Open(std::string(MeasuringIni) + "Emulation=Format1\r\n");
+    // Another window is active when Start is pressed (a click on a window that is not yet active).
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 2000));
+    ASSERT_EQ(W().focusWidget(), Find<QPushButton>("Command1"));
+    W().RunCommand("Command1");
+    ASSERT_TRUE(W().GetSession().Running());
+    EXPECT_FALSE(Find<QPushButton>("Command1")->isEnabled());
+    other.close();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W(), 2000));
+    EXPECT_TRUE(W().Plan().hasFocus());
+    EXPECT_EQ(BoxText("TxtDepth"), Q("0"));
+}
+
 TEST_F(MainWindowTest, RubberBandFollowsThePointerWhileAFigureIsOpen) {
     Open();
     QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
