@@ -2,12 +2,8 @@
 // that only counts its calls (the plan view's real drawing is measured elsewhere, not here).
 #include "core/Session.h"
 #include "digitiser/ReportEncoder.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
 #include "support/FakeSerialPort.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
+#include "support/SessionFakes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,27 +32,19 @@ private:
 };
 
 // A running session at 100 lines per inch (tablet area 1799 by 1196 counts), beeps off.
-struct Rig {
+struct Rig : SessionFakes {
     explicit Rig(const char* emulation) {
         profile.Set("Emulation", emulation);
         profile.Set("Resolution", "100");
         profile.Set("LPI_or_LPMM", "LPI");
         profile.Set("Beeps", "OFF");
         profile.Set("ShowInitHelp", "NO");
-        session = std::make_unique<Session>(SessionServices{port, surface, dialogs, clipboard, sound, clock, clock,
-                                                            profile, hooks, scaleDialog});
+        session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         session->Command("Command1");
     }
     FakeSerialPort port;
     CountingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView scaleDialog;
     std::unique_ptr<Session> session;
 };
 

@@ -5,13 +5,9 @@
 
 #include "core/Session.h"
 #include "digitiser/ReportEncoder.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
 #include "support/FakeSerialPort.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
 #include "support/RecordingSurface.h"
+#include "support/SessionFakes.h"
 
 #include <array>
 #include <cmath>
@@ -51,18 +47,10 @@ const std::array<const char*, 28> Commands{
     "MnuAutoPasteL", "MnuAutoPasteC", "MnuExit",      "MnuPasteCF"};
 const std::array<int, 7> Keys{107, 187, 109, 189, 76, 108, 115};
 
-struct Rig {
+struct Rig : SessionFakes {
     FakeSerialPort port;
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView scaleDialog;
-    Session session{SessionServices{port, surface, dialogs, clipboard, sound, clock, clock, profile, hooks,
-                                    scaleDialog}};
+    Session session{Services(port, surface)};
 };
 
 bool Same(const Measurement& a, const Measurement& b) {

@@ -1,12 +1,8 @@
 #pragma once
 #include "core/Session.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
 #include "support/FakeSerialPort.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
 #include "support/RecordingSurface.h"
+#include "support/SessionFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +14,7 @@ namespace kestrava::testing {
 
 // A whole session on fakes. Settings go into `profile` before Load(); the default here is the pointing
 // device with 0.01 m per count (10 lines per mm at 1:100), so traced numbers come out round.
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, protected SessionFakes {
 protected:
     void SetUp() override {
         profile.Set("Resolution", "10");
@@ -28,8 +24,7 @@ protected:
     }
 
     Session& Make() {
-        session = std::make_unique<Session>(SessionServices{port, surface, dialogs, clipboard, sound, clock, clock,
-                                                            profile, hooks, scaleDialog});
+        session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         return *session;
     }
@@ -56,13 +51,6 @@ protected:
 
     FakeSerialPort port;
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView scaleDialog;
     std::unique_ptr<Session> session;
 };
 

@@ -8,12 +8,8 @@
 
 #include "PtyPair.h"
 #include "QtTestApp.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
 #include "support/RecordingSurface.h"
+#include "support/SessionFakes.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -69,7 +65,7 @@ class TabletLine {
 };
 
 // A session on the Qt serial port at 100 lines per inch and 1:100, so 1000 counts are 25.4 m.
-class TabletSimSessionTest : public ::testing::Test {
+class TabletSimSessionTest : public ::testing::Test, protected SessionFakes {
   protected:
     void SetUp() override {
         test::QtTestApp();
@@ -81,8 +77,7 @@ class TabletSimSessionTest : public ::testing::Test {
     }
     void Start(int format) {
         profile.Set("Emulation", "Format" + std::to_string(format));
-        session = std::make_unique<Session>(SessionServices{port, surface, dialogs, clipboard, sound, clock,
-                                                            clock, profile, hooks, scaleDialog});
+        session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         session->Command("Command1");
     }
@@ -109,13 +104,6 @@ class TabletSimSessionTest : public ::testing::Test {
     std::string device; // the terminal side of the test's pseudo-terminal, as "Com1 Device"
     QtSerialPort port{[this](int) { return device; }};
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView scaleDialog;
     std::unique_ptr<Session> session;
 };
 

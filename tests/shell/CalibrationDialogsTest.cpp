@@ -4,13 +4,9 @@
 #include "core/Session.h"
 #include "platform/Numbers.h"
 #include "ShellTestApp.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
 #include "support/FakeSerialPort.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
 #include "support/RecordingSurface.h"
+#include "support/SessionFakes.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -34,7 +30,7 @@ namespace {
 
 // A loaded session on fakes in the pointer format (0.01 m per count unless a test says otherwise),
 // with the real DlgScale as its capture dialog and a stand-in main window.
-class CalibrationDialogsTest : public ::testing::Test {
+class CalibrationDialogsTest : public ::testing::Test, protected SessionFakes {
 protected:
     CalibrationDialogsTest() : app(test::ShellTestApp()) {
         profile.Set("Emulation", "Format7");
@@ -47,10 +43,9 @@ protected:
 
     Session& Make() {
         session.reset();
-        scaleDialog = std::make_unique<ScaleDialog>(&main);
-        session = std::make_unique<Session>(SessionServices{port, surface, dialogs, clipboard, sound, clock, clock,
-                                                            profile, hooks, *scaleDialog});
-        scaleDialog->SetHandlers([this](const std::string& typed) { return session->CaptureOk(typed); },
+        dlgScale = std::make_unique<ScaleDialog>(&main);
+        session = std::make_unique<Session>(Services(port, surface, *dlgScale));
+        dlgScale->SetHandlers([this](const std::string& typed) { return session->CaptureOk(typed); },
                                  [this] { session->CaptureClosed(); });
         session->Load();
         main.show();
@@ -111,14 +106,8 @@ protected:
     QApplication& app;
     FakeSerialPort port;
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
     QWidget main;
-    std::unique_ptr<ScaleDialog> scaleDialog;
+    std::unique_ptr<ScaleDialog> dlgScale;
     std::unique_ptr<Session> session;
     QPointer<QWidget> current;
 };
@@ -331,10 +320,10 @@ protected:
     }
     // The dialog shows the capture's steps as the two points come in.
     void TwoPoints(double distance, const char* first, const char* second) {
-        current = scaleDialog.get();
-        ASSERT_TRUE(scaleDialog->isVisible());
-        EXPECT_TRUE(scaleDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_FALSE(scaleDialog->isModal());
+        current = dlgScale.get();
+        ASSERT_TRUE(dlgScale->isVisible());
+        EXPECT_TRUE(dlgScale->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(dlgScale->isModal());
         EXPECT_EQ(Caption("TxtCalculate"), first);
         EXPECT_FALSE(Find("DistBox")->isVisible());
         PointAt(500, 500);
@@ -359,9 +348,9 @@ TEST_F(ScaleCaptureTest, TwoPointsAndATypedDistanceSetTheScale) {
         profile.Set("Units", c.Units);
         Started();
         session->Command("MnuScale1_0");
-        EXPECT_EQ(scaleDialog->windowTitle().toStdString(), "Calculate Scale");
+        EXPECT_EQ(dlgScale->windowTitle().toStdString(), "Calculate Scale");
         EXPECT_EQ(hooks.Background, colours::White);
-        current = scaleDialog.get();
+        current = dlgScale.get();
         EXPECT_EQ(Caption("Label7"),
                   "Calculates the scale of a drawing from two digitised points a know distance apart.");
         TwoPoints(1000,
@@ -375,7 +364,7 @@ TEST_F(ScaleCaptureTest, TwoPointsAndATypedDistanceSetTheScale) {
             QTest::keyClick(Find("DistBox"), Qt::Key_Return);
         else
             Click("CmdOK");
-        EXPECT_FALSE(scaleDialog->isVisible());
+        EXPECT_FALSE(dlgScale->isVisible());
         EXPECT_EQ(hooks.Background, colours::WindowGrey);
         EXPECT_EQ(numbers::Fixed(session->Cal().Scale(), 3), c.ScaleToThreeDecimals);
         if (c.Shown) {
@@ -402,7 +391,7 @@ TEST_F(ScaleCaptureTest, OkWithoutAUsableValueBeepsAndKeepsTheDialogOpen) {
     for (const char* typed : {"", "abc", "0.0005"}) {
         Type("DistBox", typed);
         Click("CmdOK");
-        EXPECT_TRUE(scaleDialog->isVisible()) << typed;
+        EXPECT_TRUE(dlgScale->isVisible()) << typed;
         EXPECT_EQ(Find<QLineEdit>("DistBox")->text().toStdString(), "") << typed;
     }
     EXPECT_EQ(sound.Beeps - beepsBefore, 3);
@@ -417,15 +406,15 @@ TEST_F(ScaleCaptureTest, SlopeFromTwoPointsAndAHeight) {
     profile.Set("Scale", "100");
     Started();
     session->Command("MnuSlope1_0");
-    EXPECT_EQ(scaleDialog->windowTitle().toStdString(), "Calculate Slope");
-    current = scaleDialog.get();
+    EXPECT_EQ(dlgScale->windowTitle().toStdString(), "Calculate Slope");
+    current = dlgScale.get();
     EXPECT_EQ(Caption("Label7"), "Calculates the slope between two points on a drawing a known height apart.");
     TwoPoints(100, "1) Set a point at a known height.", "2) Now set a second point at a different known height.");
     EXPECT_EQ(Caption("TxtCalculate"), "3) Now type in the height difference (in " + Text("TxtUnits") +
                                            ") between the points and press <Enter> (or click OK).");
     Type("DistBox", "1");
     QTest::keyClick(Find("DistBox"), Qt::Key_Enter);
-    EXPECT_FALSE(scaleDialog->isVisible());
+    EXPECT_FALSE(dlgScale->isVisible());
     EXPECT_EQ(Text("TxtSlope"), "45.00\u00b0");
     EXPECT_NEAR(session->Cal().SlopeFactor(), 1.4142136, 5e-8);
     EXPECT_EQ(session->Points().Count(), 0);
@@ -435,8 +424,8 @@ TEST_F(ScaleCaptureTest, ClosingTheDialogEndsTheCaptureAndKeepsTheScale) {
     Started();
     session->Command("MnuScale1_0");
     PointAt(500, 500);
-    QTest::keyClick(scaleDialog.get(), Qt::Key_Escape);
-    EXPECT_FALSE(scaleDialog->isVisible());
+    QTest::keyClick(dlgScale.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dlgScale->isVisible());
     EXPECT_EQ(hooks.Background, colours::WindowGrey);
     EXPECT_EQ(session->Cal().Scale(), 200);
     PointAt(100, 100); // measuring has the pointer again

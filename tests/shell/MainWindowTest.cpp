@@ -542,7 +542,9 @@ TEST_F(MainWindowTest, RubberBandFollowsThePointerWhileAFigureIsOpen) {
     for (std::size_t i = 0; i < std::size(moves); ++i) {
         QTest::mouseMove(&W().Plan(), moves[i]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return redAcross((first + moves[i]) / 2); }, 2000));
-        if (i > 0) EXPECT_FALSE(redAcross((first + moves[i - 1]) / 2)) << i;
+        if (i > 0) {
+            EXPECT_FALSE(redAcross((first + moves[i - 1]) / 2)) << i;
+        }
     }
 }
 

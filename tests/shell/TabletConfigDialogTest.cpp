@@ -4,13 +4,9 @@
 #include "platform/qt/QtSerialPort.h"
 #include "platform_qt/PtyPair.h"
 #include "ShellTestApp.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeClock.h"
-#include "support/FakeDialogs.h"
 #include "support/FakeSerialPort.h"
-#include "support/FakeShell.h"
-#include "support/MemoryProfile.h"
 #include "support/RecordingSurface.h"
+#include "support/SessionFakes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,7 +36,7 @@ std::string Format1Burst(int b, int x, int y) {
 }
 
 // A loaded session on fakes and the real dialog over it. Settings go into `profile` before Open().
-class TabletConfigDialogTest : public ::testing::Test {
+class TabletConfigDialogTest : public ::testing::Test, protected SessionFakes {
 protected:
     TabletConfigDialogTest() : app(test::ShellTestApp()) {
         profile.Set("Emulation", "Format1");
@@ -53,8 +49,7 @@ protected:
         // One session at a time: a session going away detaches the port from whoever listens to it.
         dialog.reset();
         session.reset();
-        session = std::make_unique<Session>(
-            SessionServices{port, surface, dialogs, clipboard, sound, clock, clock, profile, hooks, capture});
+        session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         dialog = std::make_unique<TabletConfigDialog>(*session, help);
         dialog->show();
@@ -95,13 +90,6 @@ protected:
     QApplication& app;
     FakeSerialPort port;
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView capture;
     FakeHelp help;
     std::unique_ptr<Session> session;
     std::unique_ptr<TabletConfigDialog> dialog;
@@ -376,7 +364,7 @@ TEST_F(TabletConfigDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
 }
 
 // The live test on the real serial adapter, the tablet played on a pseudo-terminal.
-class TabletConfigDialogPtyTest : public ::testing::Test {
+class TabletConfigDialogPtyTest : public ::testing::Test, protected SessionFakes {
 protected:
     TabletConfigDialogPtyTest() : app(test::ShellTestApp()) {
         profile.Set("Emulation", "Format1");
@@ -391,13 +379,6 @@ protected:
     test::PtyPair pty;
     QtSerialPort port{[this](int) { return pty.Path(); }};
     RecordingSurface surface;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeSound sound;
-    FakeClock clock;
-    MemoryProfile profile;
-    FakeShellHooks hooks;
-    FakeCaptureView capture;
     FakeHelp help;
     std::unique_ptr<Session> session;
     std::unique_ptr<TabletConfigDialog> dialog;
@@ -405,8 +386,7 @@ protected:
 
 TEST_F(TabletConfigDialogPtyTest, ReportsFromTheLineShowInThePanelUntilTheyStop) {
     ASSERT_TRUE(pty.Ok());
-    session = std::make_unique<Session>(
-        SessionServices{port, surface, dialogs, clipboard, sound, clock, clock, profile, hooks, capture});
+    session = std::make_unique<Session>(Services(port, surface));
     session->Load();
     dialog = std::make_unique<TabletConfigDialog>(*session, help);
     dialog->show();
