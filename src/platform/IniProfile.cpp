@@ -24,12 +24,14 @@ std::string_view Trim(std::string_view s) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = Lower(c);
+    return folded;
 }
+
+// "]" never stands in a section name, so it keeps the two names apart.
+std::string KeyName(std::string_view section, std::string_view key) { return Folded(section) + "]" + Folded(key); }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -38,8 +40,12 @@ bool EnclosedInQuotes(std::string_view s) { return s.size() >= 2 && IsQuote(s.fr
 // The value text that reads back as `value`.
 std::string Encode(std::string_view value) {
     bool needsQuotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || EnclosedInQuotes(value));
-    if (needsQuotes) return "\"" + std::string(value) + "\"";
-    return std::string(value);
+    std::string text(value);
+    if (needsQuotes) {
+        text.insert(text.begin(), '"');
+        text.push_back('"');
+    }
+    return text;
 }
 
 std::string SystemReason(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -71,6 +77,11 @@ IniProfile::IniProfile(std::string path) : path_(std::move(path)) {
     ::close(fd);
 
     // Lines end in LF, CR LF or a lone CR; a value can therefore never hold a line break.
+    std::size_t breaks = 0;
+    for (char c : content) breaks += (c == '\n' || c == '\r');
+    lines_.reserve(breaks + 1);
+    std::string section;
+    bool inSection = false;
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find_first_of("\r\n", start);
@@ -78,8 +89,28 @@ IniProfile::IniProfile(std::string path) : path_(std::move(path)) {
         if (end == std::string::npos) end = content.size();
         else if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
         lines_.push_back(Parse(content.substr(start, end - start), lines_.empty()));
+        const Line& line = lines_.back();
+        if (line.LineKind == Kind::Section) {
+            section = line.Name;
+            inSection = true;
+        }
+        // Keys above the first section belong to none and are never matched.
+        if (line.LineKind == Kind::Section || inSection) Remember(section, lines_.size() - 1);
         start = next;
     }
+}
+
+void IniProfile::Remember(const std::string& section, std::size_t index) {
+    const Line& line = lines_[index];
+    if (line.LineKind == Kind::Section) sections_.emplace(Folded(line.Name), index);
+    if (line.LineKind == Kind::Key) keys_.emplace(KeyName(section, line.Name), index);
+}
+
+void IniProfile::Insert(std::size_t at, Line line) {
+    for (auto* names : {&sections_, &keys_})
+        for (auto& [name, index] : *names)
+            if (index >= at) ++index;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 IniProfile::Line IniProfile::Parse(std::string text, bool firstLine) {
@@ -112,15 +143,9 @@ IniProfile::Line IniProfile::Parse(std::string text, bool firstLine) {
 }
 
 std::optional<std::size_t> IniProfile::FindKey(const std::string& section, const std::string& key) const {
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.LineKind == Kind::Section)
-            inSection = SameName(line.Name, section);
-        else if (inSection && line.LineKind == Kind::Key && SameName(line.Name, key))
-            return i;
-    }
-    return std::nullopt;
+    auto found = keys_.find(KeyName(Trim(section), Trim(key)));
+    if (found == keys_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::string> IniProfile::Read(const std::string& section, const std::string& key) const {
@@ -148,18 +173,20 @@ void IniProfile::Write(const std::string& section, const std::string& key, const
         return;
     }
     Line added{key + "=" + encoded, Kind::Key, key, key.size() + 1};
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].LineKind != Kind::Section || !SameName(lines_[i].Name, section)) continue;
-        std::size_t insertAt = i + 1;
-        for (std::size_t j = i + 1; j < lines_.size() && lines_[j].LineKind != Kind::Section; ++j)
+    if (auto first = sections_.find(Folded(section)); first != sections_.end()) {
+        std::size_t insertAt = first->second + 1;
+        for (std::size_t j = insertAt; j < lines_.size() && lines_[j].LineKind != Kind::Section; ++j)
             if (lines_[j].LineKind == Kind::Key) insertAt = j + 1;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(added));
+        Insert(insertAt, std::move(added));
+        Remember(section, insertAt);
         return;
     }
     // A blank line keeps a new section apart from what the file already holds.
     if (!lines_.empty() && !Trim(lines_.back().Text).empty()) lines_.push_back(Line{});
     lines_.push_back(Line{"[" + section + "]", Kind::Section, section, 0});
+    Remember(section, lines_.size() - 1);
     lines_.push_back(std::move(added));
+    Remember(section, lines_.size() - 1);
 }
 
 std::string IniProfile::Text() const {
@@ -188,9 +215,10 @@ void IniProfile::Commit() {
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        tmp = (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                      std::to_string(attempt)))
-                  .string();
+        std::string name = target.filename().string();
+        name.insert(name.begin(), '.');
+        name += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        tmp = (dir / name).string();
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt >= 100))
             throw ProfileError(path_, SystemReason("cannot create a temporary file in " + dir.string()));

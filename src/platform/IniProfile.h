@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrava {
@@ -52,9 +53,16 @@ private:
     static Line Parse(std::string text, bool firstLine);
     // Index of the key's line, or nothing.
     std::optional<std::size_t> FindKey(const std::string& section, const std::string& key) const;
+    // Remembers line `index` for its name, unless an earlier line already holds that name.
+    void Remember(const std::string& section, std::size_t index);
+    void Insert(std::size_t at, Line line);
 
     std::string path_;
     std::vector<Line> lines_;
+    // The first line of each section name and of each key of a section, by their names in lower case,
+    // so that a file of millions of lines loads and saves in one pass rather than one pass a key.
+    std::unordered_map<std::string, std::size_t> sections_;
+    std::unordered_map<std::string, std::size_t> keys_;
 };
 
 } // namespace kestrava

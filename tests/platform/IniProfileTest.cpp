@@ -114,6 +114,17 @@ TEST_F(IniProfileTest, OnlyKeysOfTheNamedSectionCountAndTheFirstOneWins) {
     EXPECT_EQ(profile.Read("Main", "Depth"), "9");
     EXPECT_EQ(profile.Text(), "Scale=1\r\n[Other]\r\nScale=2\r\n[Main]\r\n;Scale=3\r\nScale=8\r\nScale=5\r\n"
                               "[MAIN]\r\nScale=6\r\nDepth=9\r\n");
+
+    // A new key goes into the first block; the lines after it move down and are still found.
+    profile.Write("Main", "Rate", "1");
+    profile.Write("Main", "Depth", "10");
+    profile.Write("New", "A", "2");
+    profile.Write("New", "B", "3");
+    EXPECT_EQ(profile.Read("Main", "Rate"), "1");
+    EXPECT_EQ(profile.Read("Other", "Scale"), "2");
+    EXPECT_EQ(profile.Read("New", "A"), "2");
+    EXPECT_EQ(profile.Text(), "Scale=1\r\n[Other]\r\nScale=2\r\n[Main]\r\n;Scale=3\r\nScale=8\r\nScale=5\r\nRate=1\r\n"
+                              "[MAIN]\r\nScale=6\r\nDepth=10\r\n\r\n[New]\r\nA=2\r\nB=3\r\n");
 }
 
 TEST_F(IniProfileTest, StoredValuesLoseSurroundingBlanksAndOnePairOfQuotes) {

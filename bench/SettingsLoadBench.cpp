@@ -1,0 +1,68 @@
+// Loading and saving a settings file of 100 MB in three shapes that a damaged or hostile file can take:
+// millions of short lines with the program's section repeated, one line with no line end, and NUL bytes.
+// Start-up reads the file and exit rewrites it, so both must stay in the order of seconds, not minutes.
+#include "platform/IniProfile.h"
+#include "platform/SettingsFile.h"
+#include "platform/SettingsRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+namespace {
+
+using namespace kestrava;
+
+constexpr std::size_t FileBytes = 100u * 1000 * 1000;
+
+std::string Block(int shape) {
+    std::string block;
+    switch (shape) {
+    case 0:
+        for (int i = 0; i < 1000; ++i) block += "[MAIN]\nScale=5\r\n";
+        break;
+    case 1: block.assign(100000, 'x'); break;
+    default: block.assign(100000, '\0'); break;
+    }
+    return block;
+}
+
+const char* ShapeName(int shape) { return shape == 0 ? "short-lines" : shape == 1 ? "no-line-end" : "nul-bytes"; }
+
+std::string MakeFile(int shape) {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        std::atexit([] { std::filesystem::remove_all(dir); });
+        return std::filesystem::path(pattern);
+    }();
+    const std::string path = (dir / (std::string(ShapeName(shape)) + ".ini")).string();
+    if (!std::filesystem::exists(path)) {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block = Block(shape);
+        for (std::size_t written = 0; written < FileBytes; written += block.size()) out << block;
+    }
+    return path;
+}
+
+void BM_LoadAndSave(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const std::string path = MakeFile(shape);
+    state.SetLabel(ShapeName(shape));
+    for (auto _ : state) {
+        IniProfile profile(path);
+        SettingsRecord record;
+        WindowPositions positions;
+        LoadSettings(profile, record, positions);
+        SaveSettings(profile, record, positions);
+        benchmark::DoNotOptimize(profile.Text().size());
+    }
+}
+BENCHMARK(BM_LoadAndSave)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
