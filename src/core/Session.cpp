@@ -305,7 +305,10 @@ void Session::DrawPrintedPlan(Surface& page) const {
     const double r = digitiser_.Resolution;
     const double w = digitiser_.TabletWidth, h = digitiser_.TabletHeight;
     page.SetFrame(-35 * r, 1.15 * h * r, (w + 10) * r, -30 * r);
-    page.FillRect(0, 0, w * r, h * r, colours::PrintGrey);
+    // The tablet's edge in dark grey on white paper: filled in that grey, as the screen's white area
+    // would be, the black figures could hardly be told from it.
+    const double x[] = {0, w * r, w * r, 0, 0}, y[] = {0, 0, h * r, h * r, 0};
+    for (int i = 0; i < 4; ++i) page.Line(x[i], y[i], x[i + 1], y[i + 1], colours::PrintGrey);
     PlanView::DrawFigures(page, points_, colours::Black);
     for (const auto& label : labels_.Labels()) page.Text(label.X, label.Y, label.Text, colours::Blue);
 }

@@ -91,7 +91,8 @@ enum class Ink { Black, Blue };
 
 bool IsInk(QRgb pixel, Ink ink) {
     const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-    if (ink == Ink::Black) return r < 30 && g < 30 && b < 30;
+    // Dark on white paper: small letters come out of the picture with soft, greyish edges.
+    if (ink == Ink::Black) return r < 100 && g < 100 && b < 100;
     return b > 150 && r < 110 && g < 110;
 }
 
@@ -185,6 +186,8 @@ TEST_F(PrintingTest, PrintScreenDrawsThePlanWhereThePlanShowsIt) {
     EXPECT_NEAR(top, map.At(0, H * R).y(), 2);
     EXPECT_NEAR(bottom, map.At(0, 0).y(), 2);
     EXPECT_EQ(page.pixel(map.At(-200, 1500)), qRgb(255, 255, 255));
+    // Only its edge is grey: inside, the figures stand on white paper.
+    EXPECT_EQ(page.pixel(map.At(2000, 2000)), qRgb(255, 255, 255));
 
     // The heading at the page's top-left corner, in black.
     EXPECT_GT(InkIn(page, map.PageTopLeft(), QSize(80, 20), Ink::Black), 10);
