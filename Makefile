@@ -22,7 +22,8 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@./scripts/install-deps bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRAVA_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./bench/run-all $(BUILD)-bench

@@ -41,7 +41,13 @@ PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
     grid->setRowStretch(0, AboveStretch);
     grid->setRowStretch(2, BelowStretch);
 
-    surface_.OnChanged = [this] { update(); };
+    // Only what was drawn: the cursor's cross moves on every pass, and a whole repaint each time would
+    // cost more than the rest of the pass. One rectangle around it all until the paint, so that a
+    // redraw of many lines does not build a region of as many pieces.
+    surface_.OnChanged = [this] {
+        unpainted_ |= surface_.TakeChangedArea();
+        update(unpainted_);
+    };
 }
 
 int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
@@ -53,6 +59,7 @@ int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
 }
 
 void PlanWidget::paintEvent(QPaintEvent* event) {
+    unpainted_ = QRect();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.

@@ -2,6 +2,7 @@
 #include "platform/qt/ImageSurface.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 class QPushButton;
@@ -40,6 +41,7 @@ private:
     ImageSurface surface_;
     QPushButton* start_ = nullptr;
     Session* session_ = nullptr;
+    QRect unpainted_; // drawn on the image since the last paint
 };
 
 } // namespace kestrava

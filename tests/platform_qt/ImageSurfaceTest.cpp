@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kestrava {
 namespace {
 
@@ -223,6 +225,51 @@ TEST_F(ImageSurfaceTest, RefreshAndEveryDrawingCallTheOwner) {
     EXPECT_EQ(calls, 3);
     surface.Text(20, 20, "A", colours::Red);
     EXPECT_EQ(calls, 4);
+}
+
+// The device pixels that differ between two images of the same size.
+QRect ChangedPixels(const QImage& before, const QImage& after) {
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+TEST_F(ImageSurfaceTest, ChangedAreaCoversWhatWasDrawnAndLittleMore) {
+    struct Case {
+        const char* What;
+        qreal Ratio;
+        std::function<void(ImageSurface&)> Draw;
+        int MostWidth, MostHeight; // of the area, in device-independent pixels
+    };
+    const Case cases[] = {
+        {"line", 1.0, [](ImageSurface& s) { s.Line(10, 10, 50, 30, colours::Cyan); }, 43, 23},
+        {"line at twice the pixels", 2.0, [](ImageSurface& s) { s.Line(60, 90, 20, 70, colours::Cyan); }, 43, 23},
+        {"fill", 1.0, [](ImageSurface& s) { s.FillRect(20, 20, 30, 40, colours::Red); }, 12, 22},
+        {"text", 1.0, [](ImageSurface& s) { s.Text(30, 60, "Area A", colours::Blue); }, 70, 30},
+        {"text at twice the pixels", 2.0, [](ImageSurface& s) { s.Text(5, 95, "B", colours::Blue); }, 30, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ImageSurface s(QSize(100, 100) * c.Ratio, c.Ratio);
+        s.SetFrame(0, 100, 100, 0);
+        s.SetPenMode(PenMode::Xor);
+        s.FillRect(0, 0, 100, 100, colours::White);
+        EXPECT_EQ(s.TakeChangedArea(), QRect(0, 0, 100, 100));
+        const QImage before = s.Image();
+        c.Draw(s);
+        const QRect drawn = ChangedPixels(before, s.Image());
+        ASSERT_FALSE(drawn.isEmpty());
+        const QRect area = s.TakeChangedArea();
+        const QRectF drawnLogical(QPointF(drawn.topLeft()) / c.Ratio, QSizeF(drawn.size()) / c.Ratio);
+        EXPECT_TRUE(QRectF(area).contains(drawnLogical)) << "area " << area.x() << "," << area.y() << " "
+                                                         << area.width() << "x" << area.height();
+        EXPECT_LE(area.width(), c.MostWidth);
+        EXPECT_LE(area.height(), c.MostHeight);
+        // Asked again with nothing drawn (a Refresh of the session's own): all of it.
+        EXPECT_EQ(s.TakeChangedArea(), QRect(0, 0, 100, 100));
+    }
 }
 
 TEST_F(ImageSurfaceTest, DrawingOnAnEmptyImageDoesNothing) {

@@ -112,7 +112,8 @@ void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colo
         return;
     const QRectF rect = QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized();
     painter.fillRect(rect, ToQColor(colour));
-    Refresh();
+    const qreal ratio = image_.devicePixelRatio();
+    Changed(QRectF(rect.topLeft() * ratio, rect.bottomRight() * ratio).toAlignedRect());
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -141,7 +142,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) 
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.drawPoints(pixels);
-    Refresh();
+    Changed(pixels.boundingRect().toAlignedRect().adjusted(0, 0, 1, 1));
 }
 
 void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour) {
@@ -154,8 +155,13 @@ void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour)
     painter.setPen(ToQColor(colour));
     const QPointF topLeft = ToPixels(x, y);
     const QFontMetricsF metrics(font, &image_);
-    painter.drawText(topLeft + QPointF(0, metrics.ascent()), QString::fromStdString(text));
-    Refresh();
+    const QString shown = QString::fromStdString(text);
+    painter.drawText(topLeft + QPointF(0, metrics.ascent()), shown);
+    // The glyphs' box and the line's, and a few pixels more: glyphs may reach past their advance.
+    const QRectF area = metrics.boundingRect(shown).translated(topLeft + QPointF(0, metrics.ascent())) |
+                        QRectF(topLeft, QSizeF(metrics.horizontalAdvance(shown), metrics.height()));
+    const qreal ratio = image_.devicePixelRatio();
+    Changed(QRectF(area.topLeft() * ratio, area.bottomRight() * ratio).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 // Every change asks for a repaint: the reader draws the cursor and rubber band without a refresh of its
@@ -163,6 +169,19 @@ void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour)
 void ImageSurface::Refresh() {
     if (OnChanged)
         OnChanged();
+}
+
+void ImageSurface::Changed(const QRect& devicePixels) {
+    changed_ |= devicePixels;
+    Refresh();
+}
+
+QRect ImageSurface::TakeChangedArea() {
+    const qreal ratio = image_.devicePixelRatio();
+    const QRect device = changed_.isEmpty() ? image_.rect() : changed_ & image_.rect();
+    changed_ = QRect();
+    // Whole logical pixels that cover the device pixels.
+    return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect();
 }
 
 } // namespace kestrava

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
 
     // Called by Refresh, so the window can repaint.
     std::function<void()> OnChanged;
+    // What the window needs to repaint, in device-independent pixels: the part drawn on since the last
+    // call, or the whole image when nothing was drawn (a Refresh of its own asks for all). Forgets it.
+    QRect TakeChangedArea();
 
     void SetFrame(double left, double top, double right, double bottom) override;
     void SetPenMode(PenMode mode) override { penMode_ = mode; }
@@ -44,8 +48,11 @@ private:
     // The device pixel that holds a frame point.
     QPoint DevicePixel(double x, double y) const;
     bool BeginPainting(QPainter& painter);
+    // Notes device pixels drawn on, then refreshes.
+    void Changed(const QRect& devicePixels);
 
     QImage image_;
+    QRect changed_; // device pixels drawn on since the owner last asked
     Rgb background_ = colours::WindowGrey;
     PenMode penMode_ = PenMode::Copy;
     // Until a frame is set, frame units are the image's device-independent pixels, y down.

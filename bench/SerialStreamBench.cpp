@@ -1,0 +1,436 @@
+// The serial road of the running program under a steady stream: a simulated tablet sends Format 2
+// reports at the pace of 9600 baud into a pseudo-terminal for 30 seconds, and the real main window
+// reads them through the real Qt serial port with Start pressed. Measures the program side only:
+//   (a) CPU time of this process (all its threads) over the stream, as a share of one core;
+//   (b) how many bytes the port's input buffer holds each time a pass takes its burst (a pass that
+//       falls behind the line finds more than one burst there);
+//   (c) the time from the write of the 18th byte of a pass's burst (every serial format's burst is 18
+//       bytes, two and a quarter Format 2 reports) to the decoded point reaching the session, which
+//       is when the measuring loop sets TxtX: median, 90th and 99th percentile.
+//
+// It takes as long as the stream, so bench/run-all does not run it: it is built into BUILD/bench/long/.
+// Run it by hand, on an otherwise quiet machine (the CPU share moves with the machine's load):
+//     BUILD/bench/long/SerialStreamBench [--seconds S] [--baud B] [--chunk N] [--vmin N] [--hidden]
+//   --seconds S  length of the stream, 1 to 60 (default 30)
+//   --baud B     line speed, 10 bits a byte (default 9600)
+//   --chunk N    the tablet writes N bytes at a time, when the last of them is due, as a UART with a
+//                receive FIFO or a USB adapter hands them on (default 1: every byte on its own)
+//   --vmin N     the tablet side sets the terminal's VMIN to N once the program runs, so that the
+//                program's poll reports the line readable only when N bytes wait: what a receive
+//                threshold in the serial port would save (default: the program's own setting)
+//   --hidden     the main window is not shown, so nothing is painted
+// The tablet runs in a child process (its CPU is not counted), writes to the controlling side of the
+// pseudo-terminal and notes CLOCK_MONOTONIC just before each write; the times come back through
+// shared memory after the run. Exit status 0 when the run completed, whatever the figures; 1 when it
+// could not be run.
+#include "TabletScript.h"
+#include "core/Session.h"
+#include "digitiser/DigitiserReader.h"
+#include "digitiser/Formats.h"
+#include "digitiser/ReportDecoder.h"
+#include "platform/DisplayModel.h"
+#include "platform/qt/QtSerialPort.h"
+#include "shell/MainWindow.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <pty.h>
+#include <signal.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace kestrava;
+
+constexpr int kFormat = 2;
+constexpr double kLatencyTarget = 2e-3;  // seconds
+constexpr double kCpuTarget = 2.0;       // per cent of one core
+
+std::int64_t NowNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Cpu {
+    double User = 0, System = 0;
+    long Switches = 0; // voluntary context switches: how often the program went to sleep
+};
+Cpu CpuNow() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6; };
+    return {s(u.ru_utime), s(u.ru_stime), u.ru_nvcsw};
+}
+
+// Report k of the stream: x runs along a row of 1500 counts and y steps to the next row, so every
+// report of a run up to 7500 reports long has a position of its own, inside a 100 lpi tablet.
+constexpr long kRowLength = 1500;
+constexpr long kRows = 5;
+long XOf(long k) { return 100 + k % kRowLength; }
+long YOf(long k) { return 100 + (k / kRowLength) % kRows * 200; }
+long ReportOf(long x, long y) { return (y - 100) / 200 * kRowLength + (x - 100); }
+
+std::string StreamOf(long reports) {
+    std::string s;
+    for (long k = 0; k < reports; ++k) s += tabletsim::IdleReport(kFormat, {XOf(k), YOf(k)});
+    return s;
+}
+
+struct Line {
+    long Baud = 9600;
+    std::size_t Chunk = 1;
+    int Vmin = -1; // below 0: left as the program set it
+};
+
+// The tablet: waits for the go byte, then writes the stream at the line's pace, `Chunk` bytes at the
+// time the last of them is due; every byte is noted with the time of its write (0 when the full
+// terminal refused it). Whatever the program sends is read and dropped. Ends with a byte on `doneFd`.
+[[noreturn]] void RunTablet(int master, int goFd, int doneFd, const std::string& stream, const Line& line,
+                            std::int64_t* writtenAt, std::int64_t* lateness) {
+    char go = 0;
+    if (::read(goFd, &go, 1) != 1) ::_exit(1);
+    if (line.Vmin >= 0) {
+        // The controlling side's settings are the terminal's own.
+        termios tio{};
+        ::tcgetattr(master, &tio);
+        tio.c_cc[VMIN] = static_cast<cc_t>(line.Vmin);
+        tio.c_cc[VTIME] = 0;
+        ::tcsetattr(master, TCSANOW, &tio);
+    }
+    const double byteNs = 10.0 * 1e9 / static_cast<double>(line.Baud);
+    const std::int64_t start = NowNs();
+    char sink[256];
+    std::int64_t worstLate = 0;
+    for (std::size_t first = 0; first < stream.size(); first += line.Chunk) {
+        const std::size_t n = std::min(line.Chunk, stream.size() - first);
+        const std::size_t last = first + n - 1;
+        const std::int64_t due =
+            start + static_cast<std::int64_t>(std::llround(static_cast<double>(last) * byteNs));
+        timespec at{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        const std::int64_t now = NowNs();
+        worstLate = std::max(worstLate, now - due);
+        const ssize_t written = ::write(master, stream.data() + first, n);
+        for (std::size_t i = 0; i < n; ++i)
+            writtenAt[first + i] = written > 0 && i < static_cast<std::size_t>(written) ? now : 0;
+        while (::read(master, sink, sizeof sink) > 0) {
+        }
+    }
+    *lateness = worstLate;
+    const char done = 1;
+    (void)!::write(doneFd, &done, 1);
+    ::_exit(0);
+}
+
+// The offscreen platform says so each time a window is raised; nothing else is dropped.
+QtMessageHandler previousHandler = nullptr;
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+// The real Qt serial port; only the program's reads of its input buffer are noted.
+class WatchedPort : public QtSerialPort {
+  public:
+    using QtSerialPort::QtSerialPort;
+    std::string Input() override {
+        std::string bytes = QtSerialPort::Input();
+        LastBurst = bytes;
+        ++Reads;
+        return bytes;
+    }
+    std::string LastBurst;
+    long Reads = 0;
+};
+
+struct Pass {
+    std::int64_t At;   // the decoded point reached the session
+    std::string Burst; // what the pass took from the input buffer
+};
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const auto i = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size()))) - 1;
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+[[noreturn]] void Usage() {
+    std::fprintf(stderr, "usage: SerialStreamBench [--seconds S (1 to 60, default 30)] [--baud B (default 9600)]\n"
+                         "                         [--chunk N (default 1)] [--vmin N (0 to 255)] [--hidden]\n");
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 30;
+    Line line;
+    bool shown = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--hidden") {
+            shown = false;
+            continue;
+        }
+        if (i + 1 >= argc) Usage();
+        if (arg == "--seconds")
+            seconds = std::atof(argv[++i]);
+        else if (arg == "--baud")
+            line.Baud = std::atol(argv[++i]);
+        else if (arg == "--chunk")
+            line.Chunk = static_cast<std::size_t>(std::atol(argv[++i]));
+        else if (arg == "--vmin")
+            line.Vmin = std::atoi(argv[++i]);
+        else
+            Usage();
+    }
+    if (!(seconds >= 1 && seconds <= 60) || line.Baud < 300 || line.Baud > 115200 || line.Chunk < 1 ||
+        line.Chunk > 64 || line.Vmin > 255)
+        Usage();
+    const long baud = line.Baud;
+
+    const long reports = static_cast<long>(std::ceil(seconds * static_cast<double>(baud) / 10.0 / 8.0));
+    const std::string stream = StreamOf(reports);
+    const std::size_t reportLength = static_cast<std::size_t>(Formats[kFormat - 1].ReportLength);
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("openpty");
+        return 1;
+    }
+    ::close(slave); // the program opens the terminal side by its path, as it would a serial device
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const std::string device = name;
+
+    // Shared with the tablet: when each byte was written, and the worst lateness of a write.
+    const std::size_t sharedBytes = (stream.size() + 1) * sizeof(std::int64_t);
+    void* shared = ::mmap(nullptr, sharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::perror("mmap");
+        return 1;
+    }
+    auto* writtenAt = static_cast<std::int64_t*>(shared);
+    std::int64_t* lateness = writtenAt + stream.size();
+
+    int goPipe[2], donePipe[2];
+    if (::pipe(goPipe) != 0 || ::pipe(donePipe) != 0) {
+        std::perror("pipe");
+        return 1;
+    }
+    // Forked before Qt starts any thread.
+    const pid_t tablet = ::fork();
+    if (tablet < 0) {
+        std::perror("fork");
+        return 1;
+    }
+    if (tablet == 0) {
+        ::close(goPipe[1]);
+        ::close(donePipe[0]);
+        RunTablet(master, goPipe[0], donePipe[1], stream, line, writtenAt, lateness);
+    }
+    ::close(goPipe[0]);
+    ::close(donePipe[1]);
+    ::close(master);
+
+    char dirTemplate[] = "/tmp/kestrava-serial-bench-XXXXXX";
+    const char* dir = ::mkdtemp(dirTemplate);
+    if (!dir) {
+        std::perror("mkdtemp");
+        ::kill(tablet, SIGKILL);
+        return 1;
+    }
+    const std::string iniPath = std::string(dir) + "/Kestrava.Ini";
+    {
+        std::ofstream ini(iniPath, std::ios::binary);
+        ini << "[Main]\r\nEmulation=Format" << kFormat << "\r\nCom Port=1\r\nCom1 Device=" << device
+            << "\r\nBaud Rate=" << baud << "\r\nResolution=100\r\nLPI_or_LPMM=LPI\r\nShowInitHelp=NO\r\nBeeps=OFF\r\n";
+    }
+
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char qtName[] = "SerialStreamBench";
+    char* qtArgv[] = {qtName, nullptr};
+    previousHandler = qInstallMessageHandler(QuietOffscreen);
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int status = 0;
+    std::vector<Pass> passes;
+    Cpu cpu;
+    double wall = 0;
+    long readsDuring = 0;
+    testing::FakeDialogs dialogs; // a message box would stop the run; its texts are reported instead
+    {
+        WatchedPort port([&device](int) { return device; });
+        MainWindowServices services;
+        services.Port = &port;
+        services.Dialogs = &dialogs;
+        services.EndProgram = [] {};
+        MainWindow window(iniPath, services);
+        if (shown) window.show();
+        Session& session = window.GetSession();
+        passes.reserve(static_cast<std::size_t>(seconds * 100));
+        bool streaming = false;
+        session.Model().Subscribe([&](const std::string& control, DisplayModel::Field field) {
+            if (streaming && control == "TxtX" && field == DisplayModel::Field::Text)
+                passes.push_back({NowNs(), port.LastBurst});
+        });
+
+        window.RunCommand("Command1");
+        // Start opens the port and sends the setup string; the stream begins once it runs.
+        QTimer poll;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            std::fprintf(stderr, "SerialStreamBench: the run did not end in time\n");
+            status = 1;
+            QApplication::exit(1);
+        });
+        std::int64_t wallStart = 0;
+        Cpu cpuStart;
+        long readsStart = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!session.Running()) return;
+            poll.stop();
+            streaming = true;
+            readsStart = port.Reads;
+            cpuStart = CpuNow();
+            wallStart = NowNs();
+            const char go = 1;
+            (void)!::write(goPipe[1], &go, 1);
+            watchdog.start(static_cast<int>(seconds * 1000) + 10000);
+        });
+        poll.start(5);
+        watchdog.start(5000);
+        QSocketNotifier done(donePipe[0], QSocketNotifier::Read);
+        QObject::connect(&done, &QSocketNotifier::activated, [&] {
+            const Cpu end = CpuNow();
+            cpu = {end.User - cpuStart.User, end.System - cpuStart.System, end.Switches - cpuStart.Switches};
+            wall = static_cast<double>(NowNs() - wallStart) / 1e9;
+            readsDuring = port.Reads - readsStart;
+            streaming = false;
+            QApplication::exit(0);
+        });
+        QApplication::exec();
+        if (!session.Running()) {
+            std::fprintf(stderr, "SerialStreamBench: measuring did not start (status \"%s\")\n",
+                         session.Model().Text("TxtStatus").c_str());
+            status = 1;
+        }
+    }
+    ::close(goPipe[1]);
+    if (status != 0) ::kill(tablet, SIGKILL);
+    int childStatus = 0;
+    ::waitpid(tablet, &childStatus, 0);
+    std::remove(iniPath.c_str());
+    ::rmdir(dir);
+    for (const std::string& m : dialogs.Messages()) std::printf("message shown: %s\n", m.c_str());
+    if (status != 0) return status;
+    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
+        std::fprintf(stderr, "SerialStreamBench: the tablet process failed\n");
+        return 1;
+    }
+
+    // Each pass: the first report of its burst says where in the stream the burst began.
+    std::vector<double> latencies;
+    std::size_t maxBuffer = 0, overOneBurst = 0, clumped = 0, unplaced = 0, dropped = 0;
+    const double byteNs = 10.0 * 1e9 / static_cast<double>(baud);
+    std::vector<std::size_t> sizes;
+    for (const Pass& p : passes) {
+        const std::string& b = p.Burst;
+        sizes.push_back(b.size());
+        maxBuffer = std::max(maxBuffer, b.size());
+        const DecodedReport d = DecodeBurst(kFormat, b);
+        std::size_t sync = 0;
+        while (sync < b.size() && (static_cast<unsigned char>(b[sync]) & 0x40) == 0) ++sync;
+        if (d.Outcome != DecodeOutcome::Ok || sync > reportLength) {
+            ++unplaced;
+            continue;
+        }
+        const long k = ReportOf(static_cast<long>(d.X), static_cast<long>(d.Y));
+        const long first = k * static_cast<long>(reportLength) - static_cast<long>(sync);
+        if (first < 0 || static_cast<std::size_t>(first) + b.size() > stream.size() ||
+            stream.compare(static_cast<std::size_t>(first), b.size(), b) != 0) {
+            ++unplaced;
+            continue;
+        }
+        // The byte that completed the burst: the 18th (every serial format's burst is 18 bytes).
+        const std::size_t last = static_cast<std::size_t>(first) + DigitiserReader::BurstBytes - 1;
+        if (writtenAt[last] == 0) {
+            ++dropped;
+            continue;
+        }
+        latencies.push_back(static_cast<double>(p.At - writtenAt[last]) / 1e9);
+        // More than a burst: either the program came late, or the tablet wrote the extra bytes in a
+        // clump after a stall of its own (then they came faster than the line carries them).
+        const std::size_t extra = b.size() - static_cast<std::size_t>(DigitiserReader::BurstBytes);
+        if (extra > 0) {
+            const std::int64_t end = writtenAt[static_cast<std::size_t>(first) + b.size() - 1];
+            if (static_cast<double>(end - writtenAt[last]) < static_cast<double>(extra) * byteNs / 2)
+                ++clumped;
+            else
+                ++overOneBurst;
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::sort(sizes.begin(), sizes.end());
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < stream.size(); ++i) refused += writtenAt[i] == 0;
+
+    // About one burst: the burst, what the write that completed it brought beyond it, and one report.
+    const std::size_t keptUpLimit =
+        static_cast<std::size_t>(DigitiserReader::BurstBytes) + (line.Chunk - 1) + reportLength;
+    const double cpuSeconds = cpu.User + cpu.System;
+    const double cpuShare = wall > 0 ? 100.0 * cpuSeconds / wall : 0;
+    const double median = Percentile(latencies, 50), p90 = Percentile(latencies, 90),
+                 p99 = Percentile(latencies, 99);
+    std::printf("SerialStreamBench: Format %d at %ld baud for %.1f s (%zu bytes, %ld reports) on %s\n", kFormat, baud,
+                wall, stream.size(), reports, device.c_str());
+    std::printf("tablet: %zu byte(s) a write%s, worst lateness of a write %.3f ms, bytes refused by the terminal "
+                "%zu\n",
+                line.Chunk, line.Vmin >= 0 ? (", VMIN " + std::to_string(line.Vmin)).c_str() : "",
+                static_cast<double>(*lateness) / 1e6, refused);
+    std::printf("window: %s\n", shown ? "shown (offscreen)" : "hidden");
+    std::printf("passes: %zu points reached the session (%.1f a second), %ld reads of the input buffer\n",
+                passes.size(), static_cast<double>(passes.size()) / wall, readsDuring);
+    std::printf("(a) CPU: %.3f s (user %.3f, system %.3f) in %.3f s = %.2f %% of one core   [target < %.0f %%: %s]\n",
+                cpuSeconds, cpu.User, cpu.System, wall, cpuShare, kCpuTarget, cpuShare < kCpuTarget ? "met" : "MISSED");
+    std::printf("    the program woke %.0f times a second (voluntary context switches), %.1f us of CPU a wake-up\n",
+                static_cast<double>(cpu.Switches) / wall,
+                cpu.Switches > 0 ? cpuSeconds * 1e6 / static_cast<double>(cpu.Switches) : 0.0);
+    std::printf("(b) input buffer when a pass reads it: max %zu bytes, median %zu; passes over one burst (%d) at "
+                "the line's pace %zu, after a clump from a stalled tablet %zu   [%s]\n",
+                maxBuffer, sizes.empty() ? 0 : sizes[sizes.size() / 2], DigitiserReader::BurstBytes, overOneBurst,
+                clumped,
+                maxBuffer <= keptUpLimit ? "kept up" : "FELL BEHIND");
+    std::printf("(c) write of the 18th byte -> point at the session, %zu passes: median %.3f ms, p90 %.3f ms, p99 %.3f ms, "
+                "max %.3f ms   [target median < %.0f ms: %s]\n",
+                latencies.size(), median * 1e3, p90 * 1e3, p99 * 1e3, latencies.empty() ? 0.0 : latencies.back() * 1e3,
+                kLatencyTarget * 1e3, !latencies.empty() && median < kLatencyTarget ? "met" : "MISSED");
+    if (unplaced || dropped)
+        std::printf("passes not placed in the stream: %zu, passes whose 18th byte was refused: %zu\n", unplaced,
+                    dropped);
+    return latencies.empty() ? 1 : 0;
+}
