@@ -79,6 +79,7 @@ void DigitiserReader::Activate(Request& r) {
     if (r.K == Request::None) return;
     r.Active = true;
     if (IsPointerFormat()) return; // the next pointer event completes it
+    port_.SetWakeThreshold(BurstBytes);
     port_.ClearInBuffer();
     r.DeadlineAt = clock_.NowSeconds() + NoDataMilliseconds / 1000.0;
     r.Deadline = timers_.StartOneShot(NoDataMilliseconds, [this] { OnDeadline(); });

@@ -67,6 +67,11 @@ public:
     // Everything received and not yet read, removed from the buffer.
     virtual std::string Input() = 0;
     virtual int CommEvent() const = 0;
+
+    // A hint, 1 to 255 bytes: the listener need not hear of received bytes until this many wait. A
+    // reader that wants whole bursts sets it to their length, so that a slow line wakes the program
+    // once a burst rather than once a byte. Kept across closing and opening; 1 until set.
+    virtual void SetWakeThreshold(std::size_t bytes) = 0;
 };
 
 } // namespace kestrava

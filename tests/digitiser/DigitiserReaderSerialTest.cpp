@@ -75,7 +75,9 @@ TEST_F(ReaderTest, ButtonAloneNeedsOnlyTheSyncByte) {
 
 TEST_F(ReaderTest, WaitsForEighteenFreshBytes) {
     port.Receive(Format1Burst(1, 100, 100)); // nobody is reading yet
+    EXPECT_EQ(port.WakeThreshold, 1u);
     Read();
+    EXPECT_EQ(port.WakeThreshold, 18u); // the port need not wake the reader for less
     const std::string burst = Format1Burst(2, 300, 400);
     port.Receive(burst.substr(0, 17));
     EXPECT_TRUE(points.empty());

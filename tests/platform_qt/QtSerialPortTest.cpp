@@ -226,6 +226,32 @@ TEST_F(QtSerialPortTest, ClosedPortHasNothingAndOpeningDropsOldInput) {
     EXPECT_EQ(port->Input(), "fresh");
 }
 
+TEST_F(QtSerialPortTest, WakeThresholdReachesTheTerminalAndSurvivesOtherSettings) {
+    const auto vmin = [&] { return static_cast<int>(pty.Settings().c_cc[VMIN]); };
+    port->SetWakeThreshold(18); // set while closed: applied on opening
+    port->SetPortOpen(true);
+    EXPECT_EQ(vmin(), 18);
+    EXPECT_EQ(pty.Settings().c_cc[VTIME], 0);
+    port->SetSettings("1200,E,7,2");
+    port->SetHandshaking(2);
+    EXPECT_EQ(vmin(), 18);
+
+    // A whole burst is told, all of it at once.
+    ASSERT_EQ(pty.Write(std::string(17, 'a')), 17u);
+    ASSERT_EQ(pty.Write("b"), 1u);
+    ASSERT_TRUE(WaitFor([&] { return listener.Received > 0; }));
+    EXPECT_EQ(port->Input(), std::string(17, 'a') + "b");
+
+    port->SetPortOpen(false);
+    port->SetPortOpen(true);
+    EXPECT_EQ(vmin(), 18);
+    const std::pair<std::size_t, int> clamped[] = {{0, 1}, {1, 1}, {1000, 255}, {5, 5}};
+    for (const auto& [asked, applied] : clamped) {
+        port->SetWakeThreshold(asked);
+        EXPECT_EQ(vmin(), applied) << asked;
+    }
+}
+
 TEST_F(QtSerialPortTest, ClearingEmptiesBothBuffers) {
     port->SetPortOpen(true);
     ASSERT_EQ(pty.Write("0123456789"), 10u);

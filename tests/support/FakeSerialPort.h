@@ -30,6 +30,8 @@ public:
     void ClearInBuffer() override { in_.clear(); }
     std::string Input() override;
     int CommEvent() const override { return event_; }
+    void SetWakeThreshold(std::size_t bytes) override { WakeThreshold = bytes; }
+    std::size_t WakeThreshold = 1;
 
     // Test controls.
     void Receive(const std::string& bytes);  // bytes arrive on the line

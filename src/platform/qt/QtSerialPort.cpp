@@ -1,6 +1,7 @@
 #include "platform/qt/QtSerialPort.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cctype>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -131,7 +132,7 @@ bool QtSerialPort::ApplyLineSettings(const LineSettings& line) {
     // A pseudo-terminal has no line: Linux keeps it at 8 bits without parity whatever is asked, and the
     // bytes pass unchanged, so those two refusals are no reason to fail there.
     if (!pseudoTerminal_) ok = ok && parityOk && bitsOk;
-    if (port_->isOpen()) MarkLineErrors();
+    if (port_->isOpen()) TuneTerminal();
     return ok;
 }
 
@@ -225,7 +226,7 @@ void QtSerialPort::Open() {
     struct stat opened {};
     pseudoTerminal_ = ::fstat(static_cast<int>(port_->handle()), &opened) == 0 && S_ISCHR(opened.st_mode) &&
                       major(opened.st_rdev) >= 136 && major(opened.st_rdev) <= 143;
-    MarkLineErrors();
+    TuneTerminal();
     port_->clear(QSerialPort::AllDirections);
     input_.clear();
     marks_.Reset();
@@ -241,14 +242,25 @@ void QtSerialPort::Close() {
     marks_.Reset();
 }
 
+void QtSerialPort::SetWakeThreshold(std::size_t bytes) {
+    bytes = std::clamp<std::size_t>(bytes, 1, 255);
+    if (bytes == wakeThreshold_) return;
+    wakeThreshold_ = bytes;
+    if (port_->isOpen()) TuneTerminal();
+}
+
 // Parity and framing errors and breaks are marked in the received stream (0xFF 0x00 ...) so that they
-// can be told from data; Qt leaves the terminal set to ignore them.
-void QtSerialPort::MarkLineErrors() {
+// can be told from data; Qt leaves the terminal set to ignore them. The terminal reports the line
+// readable only once the wake threshold's bytes have come (reads stay non-blocking): Qt would otherwise
+// wake for every byte of a slow line.
+void QtSerialPort::TuneTerminal() {
     const int fd = static_cast<int>(port_->handle());
     termios tio{};
     if (fd < 0 || ::tcgetattr(fd, &tio) != 0) return;
     tio.c_iflag &= ~static_cast<tcflag_t>(IGNPAR | IGNBRK | BRKINT | ISTRIP);
     tio.c_iflag |= INPCK | PARMRK;
+    tio.c_cc[VMIN] = static_cast<cc_t>(wakeThreshold_);
+    tio.c_cc[VTIME] = 0;
     ::tcsetattr(fd, TCSANOW, &tio);
 }
 

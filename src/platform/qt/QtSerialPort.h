@@ -37,6 +37,7 @@ class QtSerialPort : public QObject, public SerialPort {
     void ClearInBuffer() override;
     std::string Input() override;
     int CommEvent() const override;
+    void SetWakeThreshold(std::size_t bytes) override;
 
     // The modem lines and the driver's error counters are read at this interval while the port is open;
     // polling stops once neither can be read (a pseudo-terminal has neither).
@@ -57,7 +58,7 @@ class QtSerialPort : public QObject, public SerialPort {
     static bool ParseSettings(const std::string& text, LineSettings& out);
     bool ApplyLineSettings(const LineSettings& line);
     bool ApplyHandshaking(int mode);
-    void MarkLineErrors();
+    void TuneTerminal();
     void Open();
     void Close();
     void OnReadyRead();
@@ -74,6 +75,7 @@ class QtSerialPort : public QObject, public SerialPort {
     std::string settingsText_ = "9600,O,8,1";
     LineSettings line_;
     int handshaking_ = 0;
+    std::size_t wakeThreshold_ = 1;
     int commEvent_ = 0;
     std::string input_;
     QSerialPort* port_ = nullptr;
