@@ -43,7 +43,7 @@ TwipsPerPixel ScreenTwips() {
 int Pixels(double twips, double perPixel) { return static_cast<int>(std::lround(twips / perPixel)); }
 int ReadablePixels(int twips, double perPixel) { return static_cast<int>(std::lround(twips * Readable / perPixel)); }
 
-const HistoryWindowSpec Specs[] = {
+const HistoryWindowDesign Designs[] = {
     {HistoryKind::Length, "FrmLen", "TxtLHist", "TxtAccumL", "MnuLHist", {132, 1404, 1584, 1452},
      {25, 0, 1476, 1104}, {25, 1152, 1215, 285}},
     {HistoryKind::Area, "FrmArea", "TxtAHist", "TxtAccumA", "MnuAHist", {1056, 2856, 1596, 1440},
@@ -71,16 +71,16 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 
 } // namespace
 
-const HistoryWindowSpec& HistorySpec(HistoryKind kind) {
-    for (const HistoryWindowSpec& spec : Specs)
-        if (spec.Kind == kind) return spec;
-    return Specs[0];
+const HistoryWindowDesign& HistoryDesign(HistoryKind kind) {
+    for (const HistoryWindowDesign& design : Designs)
+        if (design.Kind == kind) return design;
+    return Designs[0];
 }
 
-HistoryWindow::HistoryWindow(const HistoryWindowSpec& spec, DisplayModel& model, QWidget* mainWindow)
+HistoryWindow::HistoryWindow(const HistoryWindowDesign& design, DisplayModel& model, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      spec_(spec), model_(model), mainWindow_(mainWindow) {
-    setObjectName(QString::fromLatin1(spec.Form));
+      design_(design), model_(model), mainWindow_(mainWindow) {
+    setObjectName(QString::fromLatin1(design.Form));
     // Shown by the program, never by the user's wish to type here: the main window keeps the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Closing it only hides it; the program ends with its main window alone.
@@ -89,29 +89,29 @@ HistoryWindow::HistoryWindow(const HistoryWindowSpec& spec, DisplayModel& model,
     const double x = perPixel.X, y = perPixel.Y;
 
     history_ = new QPlainTextEdit(this);
-    history_->setObjectName(QString::fromLatin1(spec.History));
+    history_->setObjectName(QString::fromLatin1(design.History));
     history_->setReadOnly(true);
     history_->setLineWrapMode(QPlainTextEdit::NoWrap);
     history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    history_->setMinimumSize(Pixels(spec.HistoryBox.Width, x), Pixels(spec.HistoryBox.Height, y));
+    history_->setMinimumSize(Pixels(design.HistoryBox.Width, x), Pixels(design.HistoryBox.Height, y));
 
     total_ = new QLineEdit(this);
-    total_->setObjectName(QString::fromLatin1(spec.Total));
+    total_->setObjectName(QString::fromLatin1(design.Total));
     total_->setReadOnly(true);
-    total_->setFixedWidth(ReadablePixels(spec.TotalBox.Width, x));
+    total_->setFixedWidth(ReadablePixels(design.TotalBox.Width, x));
 
     auto* layout = new QVBoxLayout(this);
-    const int side = Pixels(spec.HistoryBox.Left, x);
-    layout->setContentsMargins(side, Pixels(spec.HistoryBox.Top, y), side, 2);
-    layout->setSpacing(Pixels(spec.TotalBox.Top - spec.HistoryBox.Top - spec.HistoryBox.Height, y));
+    const int side = Pixels(design.HistoryBox.Left, x);
+    layout->setContentsMargins(side, Pixels(design.HistoryBox.Top, y), side, 2);
+    layout->setSpacing(Pixels(design.TotalBox.Top - design.HistoryBox.Top - design.HistoryBox.Height, y));
     layout->addWidget(history_, 1);
     layout->addWidget(total_, 0, Qt::AlignLeft);
 
-    const int width = std::max(spec.HistoryBox.Left + spec.HistoryBox.Width, spec.TotalBox.Left + spec.TotalBox.Width) +
-                      spec.HistoryBox.Left;
-    const int height = spec.TotalBox.Top + spec.TotalBox.Height + 30;
+    const int width = std::max(design.HistoryBox.Left + design.HistoryBox.Width, design.TotalBox.Left + design.TotalBox.Width) +
+                      design.HistoryBox.Left;
+    const int height = design.TotalBox.Top + design.TotalBox.Height + 30;
     resize(ReadablePixels(width, x), ReadablePixels(height, y));
-    PlaceAt({static_cast<double>(spec.Window.Top), static_cast<double>(spec.Window.Left)});
+    PlaceAt({static_cast<double>(design.Window.Top), static_cast<double>(design.Window.Left)});
 
     subscription_ = model_.Subscribe(
         [this](const std::string& name, DisplayModel::Field field) { OnModelChanged(name, field); });
@@ -164,16 +164,16 @@ bool HistoryWindow::event(QEvent* event) {
 void HistoryWindow::closeEvent(QCloseEvent* event) {
     // Accepted, the close only hides the window: nothing deletes it on close.
     event->accept();
-    emit ClosedByUser(spec_.Kind);
+    emit ClosedByUser(design_.Kind);
 }
 
 void HistoryWindow::OnModelChanged(const std::string& name, DisplayModel::Field field) {
-    if (name == spec_.Form) {
+    if (name == design_.Form) {
         if (field == DisplayModel::Field::Text) ShowCaption();
-    } else if (name == spec_.History) {
+    } else if (name == design_.History) {
         if (field == DisplayModel::Field::Text) ShowHistory();
         if (field == DisplayModel::Field::Colour) ShowColours();
-    } else if (name == spec_.Total) {
+    } else if (name == design_.Total) {
         if (field == DisplayModel::Field::Text) ShowTotal();
         if (field == DisplayModel::Field::Colour) ShowColours();
     }
@@ -181,14 +181,14 @@ void HistoryWindow::OnModelChanged(const std::string& name, DisplayModel::Field 
 
 void HistoryWindow::ShowCaption() {
     // A window title has no access keys: "Cut&Fill" is shown as it is written.
-    const QString caption = FromUtf8(model_.Text(spec_.Form));
+    const QString caption = FromUtf8(model_.Text(design_.Form));
     setWindowTitle(caption);
     history_->setAccessibleName(caption + QStringLiteral(" history"));
     total_->setAccessibleName(caption + QStringLiteral(" total"));
 }
 
 void HistoryWindow::ShowHistory() {
-    std::string shown = AsShown(model_.Text(spec_.History));
+    std::string shown = AsShown(model_.Text(design_.History));
     if (shown == shownHistory_) return;
     if (!shownHistory_.empty() && shown.starts_with(shownHistory_)) {
         // The usual case, a figure's line appended: add it without laying the whole text out again.
@@ -202,7 +202,7 @@ void HistoryWindow::ShowHistory() {
     history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
 }
 
-void HistoryWindow::ShowTotal() { total_->setText(FromUtf8(model_.Text(spec_.Total))); }
+void HistoryWindow::ShowTotal() { total_->setText(FromUtf8(model_.Text(design_.Total))); }
 
 void HistoryWindow::ShowColours() {
     auto paint = [](QWidget& box, Rgb colour) {
@@ -211,8 +211,8 @@ void HistoryWindow::ShowColours() {
         palette.setColor(QPalette::Text, QColor(colour.R, colour.G, colour.B));
         box.setPalette(palette);
     };
-    paint(*history_, model_.Colour(spec_.History));
-    paint(*total_, model_.Colour(spec_.Total));
+    paint(*history_, model_.Colour(design_.History));
+    paint(*total_, model_.Colour(design_.Total));
 }
 
 } // namespace kestrava

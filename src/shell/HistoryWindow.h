@@ -21,7 +21,7 @@ struct TwipsRect {
 
 // How one of the five history windows is built: its control names, design geometry in twips and the
 // Window-menu item that mirrors its visibility.
-struct HistoryWindowSpec {
+struct HistoryWindowDesign {
     HistoryKind Kind;
     const char* Form;     // window, caption entry in the model: "FrmLen"
     const char* History;  // history text: "TxtLHist"
@@ -32,7 +32,7 @@ struct HistoryWindowSpec {
     TwipsRect TotalBox;
 };
 
-const HistoryWindowSpec& HistorySpec(HistoryKind kind);
+const HistoryWindowDesign& HistoryDesign(HistoryKind kind);
 
 // One floating history window: the history text above the accumulated total, both shown exactly as
 // the display model holds them. It never keeps the keyboard focus: activating it hands the focus
@@ -40,10 +40,10 @@ const HistoryWindowSpec& HistorySpec(HistoryKind kind);
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    HistoryWindow(const HistoryWindowSpec& spec, DisplayModel& model, QWidget* mainWindow);
+    HistoryWindow(const HistoryWindowDesign& design, DisplayModel& model, QWidget* mainWindow);
     ~HistoryWindow() override;
 
-    HistoryKind Kind() const { return spec_.Kind; }
+    HistoryKind Kind() const { return design_.Kind; }
 
     // Places the window's top-left corner (frame included) at a position in twips.
     void PlaceAt(WindowPosition twips);
@@ -72,7 +72,7 @@ private:
     void ShowTotal();
     void ShowColours();
 
-    const HistoryWindowSpec& spec_;
+    const HistoryWindowDesign& design_;
     DisplayModel& model_;
     QPointer<QWidget> mainWindow_;
     QPlainTextEdit* history_ = nullptr;

@@ -15,7 +15,7 @@ std::size_t Index(HistoryKind kind) { return static_cast<std::size_t>(kind); }
 HistoryWindows::HistoryWindows(Session& session, QWidget* mainWindow) : session_(session), mainWindow_(mainWindow) {
     // Made at load and kept hidden until Start or the Window menu shows them.
     for (HistoryKind kind : AllHistoryKinds) {
-        auto* window = new HistoryWindow(HistorySpec(kind), session_.Model(), mainWindow_);
+        auto* window = new HistoryWindow(HistoryDesign(kind), session_.Model(), mainWindow_);
         QObject::connect(window, &HistoryWindow::ClosedByUser, window,
                          [this](HistoryKind closed) { ClosedByUser(closed); });
         windows_[Index(kind)] = window;
@@ -52,7 +52,7 @@ void HistoryWindows::ShowChecked(bool atStart) {
     if (atStart)
         for (HistoryKind kind : AllHistoryKinds) ShowTopMost(At(kind));
     for (HistoryKind kind : AllHistoryKinds) {
-        if (session_.Model().Checked(HistorySpec(kind).MenuItem)) ShowTopMost(At(kind));
+        if (session_.Model().Checked(HistoryDesign(kind).MenuItem)) ShowTopMost(At(kind));
         else Hide(kind);
     }
 }
@@ -79,7 +79,7 @@ bool HistoryWindows::Visible(HistoryKind kind) const { return At(kind).isVisible
 
 std::optional<HistoryKind> HistoryWindows::KindOfMenuItem(std::string_view name) {
     for (HistoryKind kind : AllHistoryKinds)
-        if (name == HistorySpec(kind).MenuItem) return kind;
+        if (name == HistoryDesign(kind).MenuItem) return kind;
     return std::nullopt;
 }
 
