@@ -47,6 +47,8 @@ const char* const WindowTitle = "Kestrava Professional";
 // The design size (9480 x 6528 twips) is 632 x 435 pixels, too small for today's screens and fonts;
 // the window opens at this size, or smaller on a small screen, and the plan area takes the rest.
 constexpr QSize DefaultSize{1120, 780};
+// The coordinate boxes follow a streaming tablet ten times a second, as an instrument's readout would.
+constexpr int CoordinatePaceMs = 100;
 // The design's place on the screen, left 1332 and top 2052 twips.
 constexpr QPoint DesignPosition{1332 / 15, 2052 / 15};
 
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
                                                          *profile_, *this, *scaleDialog_});
     binder_ = std::make_unique<ModelBinder>(session_->Model());
     binder_->BindTree(this);
+    binder_->PaceTexts({"TxtX", "TxtY"}, CoordinatePaceMs);
     ConnectControls();
 
     session_->Load();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -122,6 +123,29 @@ void ModelBinder::Refresh(const std::string& name) {
     for (const auto& b : it->second) ApplyAll(b, name);
 }
 
+void ModelBinder::PaceTexts(const std::vector<std::string>& names, int intervalMs) {
+    paceMs_ = intervalMs;
+    for (const auto& name : names) paced_.try_emplace(name);
+}
+
+bool ModelBinder::HoldBack(const std::string& name) {
+    auto it = paced_.find(name);
+    if (it == paced_.end()) return false;
+    Pace& pace = it->second;
+    if (pace.Waiting) return true;
+    const qint64 since = pace.Shown.isValid() ? pace.Shown.elapsed() : paceMs_;
+    if (since >= paceMs_) {
+        pace.Shown.start();
+        return false;
+    }
+    pace.Waiting = true;
+    QTimer::singleShot(static_cast<int>(paceMs_ - since), Qt::PreciseTimer, this, [this, name] {
+        paced_[name].Waiting = false;
+        Refresh(name);
+    });
+    return true;
+}
+
 void ModelBinder::OnChanged(const std::string& name, DisplayModel::Field field) {
     auto it = bindings_.find(name);
     if (it == bindings_.end()) return;
@@ -192,6 +216,7 @@ void ModelBinder::Apply(const Binding& binding, const std::string& name, Display
     case Kind::LineEdit: {
         auto* edit = static_cast<QLineEdit*>(widget);
         if (field == F::Text) {
+            if (HoldBack(name)) break;
             const QString text = QString::fromStdString(s.Text);
             if (edit->text() != text) edit->setText(text);
         } else if (field == F::Colour) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DisplayModel.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,10 @@ public:
     void Refresh(QObject* object);
     // Refreshes everything bound to `name`.
     void Refresh(const std::string& name);
+    // The texts of these entries reach their widgets at most once every `intervalMs`, the latest one
+    // last. For boxes that change on every pass of a streaming tablet: faster than anyone reads them,
+    // and each change costs a text layout and a paint.
+    void PaceTexts(const std::vector<std::string>& names, int intervalMs);
 
     // A caption as a label without a buddy shows it: "&&" is one ampersand, a single "&" is dropped.
     static QString PlainCaption(const std::string& caption);
@@ -50,10 +55,19 @@ private:
     void Apply(const Binding& binding, const std::string& name, DisplayModel::Field field);
     void ApplyAll(const Binding& binding, const std::string& name);
     void OnChanged(const std::string& name, DisplayModel::Field field);
+    // True when the entry's text must wait for its pace; the wait then shows the latest text.
+    bool HoldBack(const std::string& name);
+
+    struct Pace {
+        QElapsedTimer Shown;
+        bool Waiting = false;
+    };
 
     DisplayModel& model_;
     int subscription_ = 0;
     std::map<std::string, std::vector<Binding>, std::less<>> bindings_;
+    std::map<std::string, Pace, std::less<>> paced_;
+    int paceMs_ = 0;
 };
 
 } // namespace kestrava

@@ -1,0 +1,47 @@
+#include "shell/ModelBinder.h"
+
+#include "ShellTestApp.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace kestrava {
+namespace {
+
+class ModelBinderTest : public ::testing::Test {
+protected:
+    ModelBinderTest() {
+        for (const char* name : {"TxtX", "TxtArea"}) {
+            model.Declare(name, {"0", {}, true, true, false});
+            auto* box = new QLineEdit(&window);
+            box->setObjectName(QString::fromLatin1(name));
+        }
+    }
+    std::string Shown(const char* name) const {
+        return window.findChild<QLineEdit*>(QString::fromLatin1(name))->text().toStdString();
+    }
+
+    QApplication& app = test::ShellTestApp();
+    DisplayModel model;
+    QWidget window;
+    ModelBinder binder{model};
+};
+
+TEST_F(ModelBinderTest, PacedTextShowsAtOnceThenTheLatestWhenItsTimeComes) {
+    binder.BindTree(&window);
+    binder.PaceTexts({"TxtX"}, 1000); // long enough that nothing here runs into the next slot
+    model.SetText("TxtX", "1.0");
+    EXPECT_EQ(Shown("TxtX"), "1.0"); // the first change of a slot shows at once
+    model.SetText("TxtX", "2.0");
+    model.SetText("TxtX", "3.0");
+    model.SetText("TxtArea", "12.5");
+    EXPECT_EQ(Shown("TxtX"), "1.0");
+    EXPECT_EQ(Shown("TxtArea"), "12.5"); // boxes that are not paced show every change
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("TxtX") == "3.0"; }, 5000)) << Shown("TxtX");
+}
+
+} // namespace
+} // namespace kestrava
