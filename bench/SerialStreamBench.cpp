@@ -14,7 +14,8 @@
 //   --seconds S  length of the stream, 1 to 60 (default 30)
 //   --baud B     line speed, 10 bits a byte (default 9600)
 //   --chunk N    the tablet writes N bytes at a time, when the last of them is due, as a UART with a
-//                receive FIFO or a USB adapter hands them on (default 1: every byte on its own)
+//                receive FIFO or a USB adapter hands them on (default 8: one Format 2 report, as
+//                kestrava-tablet-sim writes; 1: every byte on its own, the worst case)
 //   --vmin N     the tablet side sets the terminal's VMIN to N once the program runs, so that the
 //                program's poll reports the line readable only when N bytes wait: what a receive
 //                threshold in the serial port would save (default: the program's own setting)
@@ -98,7 +99,7 @@ std::string StreamOf(long reports) {
 
 struct Line {
     long Baud = 9600;
-    std::size_t Chunk = 1;
+    std::size_t Chunk = 8;
     int Vmin = -1; // below 0: left as the program set it
 };
 
@@ -177,7 +178,7 @@ double Percentile(const std::vector<double>& sorted, double p) {
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "usage: SerialStreamBench [--seconds S (1 to 60, default 30)] [--baud B (default 9600)]\n"
-                         "                         [--chunk N (default 1)] [--vmin N (0 to 255)] [--hidden]\n");
+                         "                         [--chunk N (default 8)] [--vmin N (0 to 255)] [--hidden]\n");
     std::exit(1);
 }
 

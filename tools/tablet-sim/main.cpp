@@ -41,6 +41,9 @@ Options:
   --delay S        seconds of idle reports before each trace (default 5)
   --repeat N       number of traces, 0 = for ever (default 0)
   --exit           end after the last trace instead of sending idle reports
+  --chunk N        bytes handed over at a time, each chunk when its last byte is due (default:
+                   one report, as a serial chip's receive buffer or a USB adapter passes them
+                   on; 1 sends every byte on its own)
   --noise RATE     probability (0 to 1) of a random byte inserted before each byte (default 0)
   --seed N         seed of the noise (default 1)
   --device PATH    write to this serial device instead of a pseudo-terminal
@@ -59,6 +62,7 @@ struct Options {
     double delay = 5;
     int repeat = 0;
     bool exitAfter = false;
+    std::size_t chunk = 0; // 0: one report
     double noise = 0;
     unsigned seed = 1;
     std::string device;
@@ -123,6 +127,8 @@ Options ParseArguments(int argc, char** argv) {
             o.repeat = static_cast<int>(Number(arg, value(), 0, 1000000));
         else if (arg == "--exit")
             o.exitAfter = true;
+        else if (arg == "--chunk")
+            o.chunk = static_cast<std::size_t>(Number(arg, value(), 1, 4096));
         else if (arg == "--noise")
             o.noise = Real(arg, value(), 0, 1);
         else if (arg == "--seed")
@@ -234,6 +240,7 @@ int main(int argc, char** argv) {
     const std::string idle = kestrava::tabletsim::IdleReport(script.Format, script.Path.front());
     const std::string trace = kestrava::tabletsim::TraceStream(script);
     kestrava::tabletsim::LineNoise noise(options.noise, options.seed);
+    const std::size_t chunk = options.chunk > 0 ? options.chunk : idle.size();
     const std::size_t idleReports =
         std::max<std::size_t>(1, kestrava::tabletsim::BytesDue(options.baud, options.delay) / idle.size());
 
@@ -264,8 +271,10 @@ int main(int argc, char** argv) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t due = kestrava::tabletsim::BytesDue(options.baud, elapsed);
-        if (due > sent) {
-            const std::size_t n = std::min(due - sent, pending.size());
+        const std::size_t ready = due > sent ? due - sent : 0; // bytes whose time on the line has come
+        const std::size_t next = std::min(chunk, pending.size());
+        if (ready >= next) {
+            const std::size_t n = std::max(next, std::min(pending.size(), ready / chunk * chunk));
             const ssize_t written = ::write(fd, pending.data(), n);
             // A full buffer (nobody reading) loses the bytes, as a line would; so does a vanished reader.
             const std::size_t carried = written > 0 ? static_cast<std::size_t>(written) : n;
@@ -273,8 +282,8 @@ int main(int argc, char** argv) {
             sent += carried;
             continue;
         }
-        // Wait for the next byte's time, reading what the program sends meanwhile.
-        const double nextAt = static_cast<double>(sent + 1) * 10.0 / static_cast<double>(options.baud);
+        // Wait for the time of the next chunk's last byte, reading what the program sends meanwhile.
+        const double nextAt = static_cast<double>(sent + next) * 10.0 / static_cast<double>(options.baud);
         const int waitMs = std::max(1, static_cast<int>((nextAt - elapsed) * 1000.0));
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {

@@ -3,12 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPen>
-#include <QPolygonF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace kestrava {
 
@@ -23,17 +22,17 @@ QColor ToQColor(Rgb colour) { return QColor(colour.R, colour.G, colour.B); }
 // pixel: the segments of a figure then meet without their shared corner being inverted twice, and
 // every pixel is listed once, so exclusive-or drawing can be undone exactly. Lines wider than one
 // pixel repeat the run beside itself, across the line's main direction.
-QPolygonF LinePixels(QPoint from, QPoint to, int width) {
-    QPolygonF pixels;
+std::vector<QPoint> LinePixels(QPoint from, QPoint to, int width) {
+    std::vector<QPoint> pixels;
     const int dx = std::abs(to.x() - from.x());
     const int dy = -std::abs(to.y() - from.y());
     const int stepX = from.x() < to.x() ? 1 : -1;
     const int stepY = from.y() < to.y() ? 1 : -1;
-    const QPointF beside = dx >= -dy ? QPointF(0, 1) : QPointF(1, 0);
+    const QPoint beside = dx >= -dy ? QPoint(0, 1) : QPoint(1, 0);
     int error = dx + dy;
     for (QPoint at = from; at != to;) {
         for (int i = 0; i < width; ++i)
-            pixels << QPointF(at) + i * beside; // an aliased point at (x, y) fills pixel (x, y)
+            pixels.push_back(at + i * beside);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -117,32 +116,30 @@ void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colo
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {
-    QPainter painter;
-    if (!BeginPainting(painter))
+    if (image_.isNull())
         return;
     const qreal ratio = image_.devicePixelRatio();
-    const QPolygonF pixels = LinePixels(DevicePixel(x1, y1), DevicePixel(x2, y2), std::max(1, qRound(ratio)));
-    if (pixels.isEmpty())
+    const std::vector<QPoint> pixels =
+        LinePixels(DevicePixel(x1, y1), DevicePixel(x2, y2), std::max(1, qRound(ratio)));
+    if (pixels.empty())
         return;
 
-    QColor penColour = ToQColor(colour);
-    switch (penMode_) {
-    case PenMode::Copy:
-        break;
-    case PenMode::Xor:
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        break;
-    case PenMode::Blackness:
-        penColour = Qt::black;
-        break;
+    // Each listed device pixel exactly once, written straight into the image: the cursor's cross is
+    // drawn and undone on every pass, and a painter for each of its lines would cost more than the lines.
+    const QRgb ink = penMode_ == PenMode::Blackness ? qRgb(0, 0, 0) : qRgb(colour.R, colour.G, colour.B);
+    const QRect inside = image_.rect();
+    uchar* const bits = image_.bits();
+    const qsizetype perLine = image_.bytesPerLine();
+    QRect drawn;
+    for (const QPoint& at : pixels) {
+        if (!inside.contains(at))
+            continue;
+        QRgb& pixel = reinterpret_cast<QRgb*>(bits + at.y() * perLine)[at.x()];
+        pixel = penMode_ == PenMode::Xor ? (0xff000000u | ((pixel ^ ink) & 0x00ffffffu)) : ink;
+        drawn |= QRect(at, QSize(1, 1));
     }
-    // Each listed device pixel exactly once, with a one-pixel pen in device coordinates.
-    painter.scale(1.0 / ratio, 1.0 / ratio);
-    QPen pen(penColour, 1.0);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.drawPoints(pixels);
-    Changed(pixels.boundingRect().toAlignedRect().adjusted(0, 0, 1, 1));
+    if (!drawn.isEmpty())
+        Changed(drawn);
 }
 
 void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour) {
