@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -197,11 +198,15 @@ TEST_F(QtSerialPortTest, DeviceLockedByAnotherProgramIsInUse) {
     ::close(holder);
     port->SetPortOpen(true);
     EXPECT_TRUE(port->PortOpen());
-    // And while we have it, such a program is kept out.
+    // And while we have it, such a program is kept out: by the terminal's exclusive mode, which only
+    // root passes, and then by our lock.
     const int late = ::open(pty.Path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(late, 0);
-    EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
-    ::close(late);
+    if (late < 0) {
+        EXPECT_EQ(errno, EBUSY);
+    } else {
+        EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+        ::close(late);
+    }
 }
 
 TEST_F(QtSerialPortTest, ClosedPortHasNothingAndOpeningDropsOldInput) {
