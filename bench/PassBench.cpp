@@ -34,11 +34,7 @@ private:
 // A running session at 100 lines per inch (tablet area 1799 by 1196 counts), beeps off.
 struct Rig : SessionFakes {
     explicit Rig(const char* emulation) {
-        profile.Set("Emulation", emulation);
-        profile.Set("Resolution", "100");
-        profile.Set("LPI_or_LPMM", "LPI");
-        profile.Set("Beeps", "OFF");
-        profile.Set("ShowInitHelp", "NO");
+        QuietRun(emulation);
         session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         session->Command("Command1");

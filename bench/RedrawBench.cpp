@@ -30,11 +30,7 @@ constexpr int Outlines = PointList::MaximumCount / (Corners + 1); // 27 outlines
 // placing `labels` labels inside them.
 struct Rig : SessionFakes {
     explicit Rig(int labels) : surface(QSize(1920, 1080), 1.0) {
-        profile.Set("Emulation", "Format7");
-        profile.Set("Resolution", "100");
-        profile.Set("LPI_or_LPMM", "LPI");
-        profile.Set("Beeps", "OFF");
-        profile.Set("ShowInitHelp", "NO");
+        QuietRun("Format7");
         session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         session->Command("Command1");
