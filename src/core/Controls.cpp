@@ -175,6 +175,8 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    Box(model, "LblDrawing", "Drawing", colours::Black, false);
+    Box(model, "TxtDrawing", "", colours::Black, false);
     Box(model, "Light1", "", colours::LightGrey);
     Box(model, "Light2", "", colours::White);
     Box(model, "Command1", "Start");

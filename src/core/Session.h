@@ -3,6 +3,7 @@
 #include "calibration/CaptureView.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/DrawingDesk.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -72,6 +73,10 @@ public:
     void ViewChanged();
     ViewTransform& View() { return plan_.View(); }
     const ViewTransform& View() const { return plan_.View(); }
+    // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
+    DrawingDesk& Drawings() { return desk_; }
+    const DrawingDesk& Drawings() const { return desk_; }
+    void DrawingChanged();
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
     // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of
@@ -131,6 +136,7 @@ private:
     PointList points_;
     LabelStore labels_;
     PlanView plan_;
+    DrawingDesk desk_;
     CutFill cutFill_;
     Results results_;
     MeasuringLoop loop_;
