@@ -54,6 +54,7 @@ private:
     void NextPass();
     void OnPoint(DigitiserPoint p);
     void AfterPress(int b);
+    void DropOpenFigure();
 
     Parts p_;
     std::function<void()> exitProgram_;

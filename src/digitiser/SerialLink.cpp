@@ -117,6 +117,7 @@ void SerialLink::OnDeviceLost(const std::string& reason) {
     pending_ = nullptr;
     const int port = WholeNumber(settings_.ComPort);
     dialogs_.Message(serial_messages::DeviceLost(PortText(), port_.DeviceName(port), reason));
+    reader_.PortFailed();
     if (done) done(false);
 }
 
@@ -129,6 +130,7 @@ void SerialLink::ReportFailure(int number, const std::string& description) {
                          MessageIcon::Critical);
     }
     ClosePort();
+    reader_.PortFailed();
 }
 
 void SerialLink::ClosePort() {
