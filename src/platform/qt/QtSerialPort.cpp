@@ -319,6 +319,9 @@ void QtSerialPort::OnReadyRead() {
         }
         if (!port_->isOpen()) return; // a listener closed the port
     }
+    // Nobody reads while a message box is up, and a tablet's old reports are worth nothing: the newest
+    // bytes are kept, so memory stays the same under any flood.
+    if (input_.size() > InBufferLimit) input_.erase(0, input_.size() - InBufferLimit);
     if (grew && listener_) listener_->OnBytesReceived();
 }
 
