@@ -81,6 +81,9 @@ void Session::Load() {
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
+    // Said now, before the user changes anything, and again at exit when the save fails.
+    if (auto problem = services_.Profile.SaveProblem())
+        model_.SetText("TxtStatus", "Settings cannot be saved: " + *problem);
 }
 
 bool Session::Command(const std::string& name) {

@@ -41,6 +41,12 @@ void ScrollToEnd(QPlainTextEdit* box) {
     if (auto* bar = box->verticalScrollBar()) bar->setValue(bar->maximum());
 }
 
+void ShowStartOf(QLineEdit* edit) {
+    edit->setCursorPosition(0);
+    const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width() - 8;
+    edit->setToolTip(fits ? QString() : edit->text());
+}
+
 } // namespace
 
 ModelBinder::ModelBinder(DisplayModel& model, QObject* parent) : QObject(parent), model_(model) {
@@ -218,7 +224,11 @@ void ModelBinder::Apply(const Binding& binding, const std::string& name, Display
         if (field == F::Text) {
             if (HoldBack(name)) break;
             const QString text = QString::fromStdString(s.Text);
-            if (edit->text() != text) edit->setText(text);
+            if (edit->text() != text) {
+                edit->setText(text);
+                // A box the user cannot scroll shows the start of a long text, and all of it on hover.
+                if (edit->isReadOnly()) ShowStartOf(edit);
+            }
         } else if (field == F::Colour) {
             SetRoleColour(edit, QPalette::Text, s.Colour);
         }

@@ -43,5 +43,25 @@ TEST_F(ModelBinderTest, PacedTextShowsAtOnceThenTheLatestWhenItsTimeComes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("TxtX") == "3.0"; }, 5000)) << Shown("TxtX");
 }
 
+TEST_F(ModelBinderTest, AReadOnlyBoxShowsTheStartOfALongTextAndAllOfItOnHover) {
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("TxtArea"));
+    box->setReadOnly(true);
+    box->setFixedWidth(80);
+    binder.BindTree(&window);
+    const std::string long_ = "Settings cannot be saved: cannot write in the folder /a/rather/long/path";
+    model.SetText("TxtArea", long_);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip().toStdString(), long_);
+    model.SetText("TxtArea", "Waiting");
+    EXPECT_TRUE(box->toolTip().isEmpty());
+
+    // A box the user types into keeps Qt's own behaviour.
+    auto* typed = window.findChild<QLineEdit*>(QStringLiteral("TxtX"));
+    typed->setFixedWidth(80);
+    model.SetText("TxtX", long_);
+    EXPECT_EQ(typed->cursorPosition(), static_cast<int>(long_.size()));
+    EXPECT_TRUE(typed->toolTip().isEmpty());
+}
+
 } // namespace
 } // namespace kestrava
