@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Geometry.h"
+
 #include <vector>
 
 // How far a traced figure can be trusted: the standard uncertainty of its length and area from the
@@ -10,14 +12,6 @@ namespace kestrava {
 struct CountPoint {
     double X = 0;
     double Y = 0;
-};
-
-// Metres per count along and across: (X, Y) in metres = [A B; C D] (x, y) in counts. A typed scale
-// is the multiple of the identity by MetresPerCount; a control-point fit gives any four numbers.
-struct LinearMap {
-    double A = 1, B = 0, C = 0, D = 1;
-    double Determinant() const { return A * D - B * C; }
-    static LinearMap Uniform(double metresPerCount) { return {metresPerCount, 0, 0, metresPerCount}; }
 };
 
 // Variance (square metres squared) of a closed outline's area, vertices in counts without the closing

@@ -2,6 +2,7 @@
 
 #include "calibration/Calibration.h"
 #include "core/Geometry.h"
+#include "core/MeasuringMap.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
 #include "core/Results.h"
@@ -73,6 +74,7 @@ void MeasuringLoop::AfterPress(int b) {
         p_.Results.ShowCurrentLength(runningLength_);
         const std::string& status = p_.State.MeasureStatus;
         bool finished = false;
+        const int letter = p_.Results.FigureLetter();
         if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
@@ -80,6 +82,7 @@ void MeasuringLoop::AfterPress(int b) {
             p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y);
             finished = true;
         }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
         if (finished) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";
@@ -115,8 +118,12 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (s.MeasureStatus == "LFinished") {
             p_.Plan.EraseRubberBand();
         } else {
-            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
-                          runningLength_, runningArea_);
+            if (p_.Calibration.ActiveFit())
+                SegmentUpdateThrough(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y,
+                                     MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+            else
+                SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
+                              runningLength_, runningArea_);
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {

@@ -49,6 +49,9 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
+    // Runs after a figure was finished and lettered (not for an outline too small to count).
+    std::function<void()> FigureFinished;
+
 private:
     void ContinueStart();
     void NextPass();

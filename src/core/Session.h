@@ -1,8 +1,10 @@
 #pragma once
 #include "calibration/Calibration.h"
 #include "calibration/CaptureView.h"
+#include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/FigurePrecision.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -105,6 +107,11 @@ public:
     const PointList& Points() const { return points_; }
     const LabelStore& Labels() const { return labels_; }
     bool Running() const { return digitiser_.Running; }
+    // How far one point may be off, in counts: the tablet's accuracy, or with the mouse one screen
+    // pixel at the current zoom.
+    double PointAccuracyCounts() const;
+    // The uncertainty of the last finished figure.
+    const FigureUncertainty& LastUncertainty() const { return lastUncertainty_; }
     bool Ended() const { return ended_; }
 
 private:
@@ -118,6 +125,7 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    void FigureFinished();
 
     SessionServices services_;
     DisplayModel model_;
@@ -138,6 +146,8 @@ private:
     int labelOwner_ = 0;
     std::string labelText_;
     bool ended_ = false;
+    FitSettings fitSettings_;
+    FigureUncertainty lastUncertainty_;
 };
 
 } // namespace kestrava
