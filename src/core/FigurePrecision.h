@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FigureUncertainty.h"
+#include "core/PlusMinus.h"
 #include "core/PointList.h"
 
 #include <optional>
@@ -9,17 +10,6 @@
 namespace kestrava {
 
 class Calibration;
-
-// The standard uncertainty of one finished figure, in the units its values were shown in. A value
-// that does not apply (the area of a line) is empty.
-struct FigureUncertainty {
-    double Length = 0;
-    std::optional<double> Area;
-    std::optional<double> Volume;
-    std::optional<double> Derived;
-    // From repeated tracings (the spread of k tracings / sqrt(k)) rather than from the tablet.
-    int Tracings = 1;
-};
 
 // What one figure is made of for the uncertainty: its points in counts, in tracing order, an outline
 // with its first point repeated at the end.

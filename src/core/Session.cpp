@@ -52,10 +52,12 @@ Session::Session(SessionServices services)
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
       plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
+      edits_(figures_, points_, results_, model_),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }) {
     DeclareControls(model_);
+    results_.SetFigureBook(&figures_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
 }
@@ -93,6 +95,9 @@ bool Session::Command(const std::string& name) {
     if (name == "Command1") loop_.Start();
     else if (name == "CmdPlus" || name == "MnuAdd") results_.AddToAccumulators();
     else if (name == "CmdMinus" || name == "MnuSubtract") results_.SubtractFromAccumulators();
+    else if (name == "MnuUndo") Undo();
+    else if (name == "MnuCancelFigure") CancelFigure();
+    else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuLabel") AddLabel();
@@ -121,6 +126,10 @@ bool Session::Command(const std::string& name) {
 void Session::KeyDown(int keyCode, int shift) {
     if ((keyCode == 107 && shift == 0) || (keyCode == 187 && shift == 1)) results_.AddToAccumulators();
     else if ((keyCode == 109 || keyCode == 189) && shift == 0) results_.SubtractFromAccumulators();
+    else if (keyCode == 8 && shift == 0) {
+        // Backspace takes back a point; it never reaches into the finished figures.
+        if (loop_.RemoveLastPoint()) RedrawPlan();
+    }
     else if ((keyCode == 76 || keyCode == 108) && shift == 0) AddLabel();
     else if (keyCode == 115 && shift == 4) Exit();
 }
@@ -157,6 +166,28 @@ void Session::RedrawPlan() {
     services_.Hooks.FocusMainWindow();
 }
 
+void Session::Undo() {
+    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) RedrawPlan();
+}
+
+void Session::CancelFigure() {
+    if (loop_.AbandonFigure()) RedrawPlan();
+}
+
+void Session::SelectFigure(int letter) {
+    if (letter != 0 && !figures_.FindLetter(letter)) letter = 0;
+    if (letter == plan_.Highlight()) return;
+    plan_.SetHighlight(letter);
+    if (digitiser_.Running) RedrawPlan();
+}
+
+void Session::DeleteSelectedFigure() {
+    const int letter = plan_.Highlight();
+    if (letter == 0 || !edits_.Delete(letter)) return;
+    plan_.SetHighlight(0);
+    RedrawPlan();
+}
+
 void Session::DepthTyped(const std::string& text) { calibration_.DepthTyped(text); }
 
 void Session::DepthDialogOk(int option, const std::string& typed) {
@@ -191,6 +222,8 @@ void Session::ResetAccumulators() {
     results_.Reset();
     calibration_.SetUnits(settings_.Units);
     points_.Clear();
+    figures_.Clear();
+    plan_.SetHighlight(0);
     labels_.Clear();
     RedrawPlan();
 }
@@ -330,6 +363,7 @@ double Session::PointAccuracyCounts() const {
 void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
+    figures_.SetLastUncertainty(lastUncertainty_);
     const UnitRow* unit = FindUnit(calibration_.UnitName());
     model_.SetText("TxtPlusMinus",
                    lastUncertainty_.Area
