@@ -45,6 +45,9 @@ TEST_F(PrecisionTest, EveryFigureCarriesItsUncertainty) {
     EXPECT_EQ(Text("TxtArea"), "100.0");
     EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.2 Sq.M (0.20 %)");
     EXPECT_NEAR(*session->LastUncertainty().Area / 100, 0.00204, 0.00001);
+    // The figure record keeps it for the list, the job file and the exports.
+    ASSERT_EQ(session->Figures().Count(), 1);
+    EXPECT_EQ(session->Figures().Figures().back().Uncertainty.Area, session->LastUncertainty().Area);
     Square(1000, 1000, 200); // 20 mm
     EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (1.02 %)");
     // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100.
