@@ -64,6 +64,7 @@ private:
     void OnPoint(DigitiserPoint p);
     void AfterPress(int b);
     void AddSegment(double x1, double y1, double x2, double y2);
+    void DropOpenFigure();
 
     Parts p_;
     std::function<void()> exitProgram_;

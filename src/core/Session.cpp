@@ -1,8 +1,10 @@
 #include "core/Session.h"
 
+#include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/StoredSettingsRepair.h"
 #include "core/ViewCommands.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
@@ -60,6 +62,7 @@ Session::Session(SessionServices services)
     results_.SetFigureBook(&figures_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
+    calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
 Session::~Session() { services_.Port.SetListener(nullptr); }
@@ -75,6 +78,7 @@ void Session::Load() {
     digitiser_.MeasureStatus = "Inactive";
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
+    const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
     digitiser_.TabletHeight = settings_.TabletHeight;
@@ -88,6 +92,7 @@ void Session::Load() {
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
+    if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
 }
 
 bool Session::Command(const std::string& name) {
@@ -287,9 +292,15 @@ void Session::CalculateScale() {
                                           "Calculate Scale");
             } else {
                 const double t = r.Value / d * digitiser_.Resolution;
-                calibration_.LeaveFit();
-                calibration_.SetScale(t * 1000 / calibration_.UnitsPerMetre());
-                calibration_.MarkScaleCalculated(false);
+                const double scale = t * 1000 / calibration_.UnitsPerMetre();
+                if (UsableScale(scale)) {
+                    calibration_.LeaveFit();
+                    calibration_.SetScale(scale);
+                    calibration_.MarkScaleCalculated(false);
+                } else {
+                    services_.Dialogs.Message(ScaleRefusal(scale, "The calculated scale"), "Calculate Scale",
+                                              MessageButtons::Ok, MessageIcon::Warning);
+                }
             }
             RedrawPlan();
         },
@@ -318,9 +329,10 @@ void Session::CalculateSlope() {
         services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
         [this](const CaptureResult& r) {
             services_.Hooks.SetWindowBackground(colours::WindowGrey);
-            const double run = Distance(r.First, r.Second) * calibration_.MetresPerCount() *
-                               calibration_.UnitsPerMetre();
-            if (run == 0) {
+            const double apart = Distance(r.First, r.Second);
+            const double run = apart * calibration_.MetresPerCount() * calibration_.UnitsPerMetre();
+            // Only points at one place are the points' fault; the scale is always usable.
+            if (apart == 0) {
                 services_.Dialogs.Message("The two points are at the same place, so no slope can be worked out from "
                                           "them. The slope stays as it was.",
                                           "Calculate Slope");
