@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <stdlib.h>
 
@@ -34,13 +35,24 @@ std::string Block(int shape) {
 
 const char* ShapeName(int shape) { return shape == 0 ? "short-lines" : shape == 1 ? "no-line-end" : "nul-bytes"; }
 
-std::string MakeFile(int shape) {
-    static const std::filesystem::path dir = [] {
+// The files live in a folder of their own, removed when the program ends (its destructor runs at exit,
+// after the benchmarks and while the path is still there).
+struct TempFolder {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] { std::filesystem::remove_all(dir); });
-        return std::filesystem::path(pattern);
-    }();
+        Path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    std::filesystem::path Path;
+};
+
+std::string MakeFile(int shape) {
+    static const TempFolder folder;
+    const std::filesystem::path& dir = folder.Path;
     const std::string path = (dir / (std::string(ShapeName(shape)) + ".ini")).string();
     if (!std::filesystem::exists(path)) {
         std::ofstream out(path, std::ios::binary);

@@ -71,9 +71,35 @@ std::vector<MenuItem> BuildMenu() {
     windows.push_back(Separator("MnuHyphen3"));
     windows.push_back(Item("MnuClearScreen", "&Redraw"));
 
+    // Drawings under the plan, and the plan view's zoom and pan.
+    MenuItem openDrawing = Item("MnuOpenDrawing", "Open &Drawing...");
+    openDrawing.Shortcut = "Ctrl+O";
+    MenuItem closeDrawing = Item("MnuCloseDrawing", "Cl&ose Drawing");
+    closeDrawing.Enabled = false;
+    MenuItem noRecent = Item("MnuRecentNone", "(none)");
+    noRecent.Enabled = false;
+    MenuItem registerDrawing = Item("MnuRegisterDrawing", "Re&gister Drawing to Tablet...");
+    registerDrawing.Enabled = false;
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Shortcut;
+    } viewItems[] = {{"MnuZoomIn", "Zoom &In", "Ctrl++; Ctrl+="}, {"MnuZoomOut", "Zoom &Out", "Ctrl+-"},
+                     {"MnuZoomFit", "&Fit to Window", "Ctrl+0"},  {"MnuPanLeft", "Pan &Left", "Ctrl+Left"},
+                     {"MnuPanRight", "Pan &Right", "Ctrl+Right"}, {"MnuPanUp", "Pan &Up", "Ctrl+Up"},
+                     {"MnuPanDown", "Pan &Down", "Ctrl+Down"}};
+    std::vector<MenuItem> view;
+    for (const auto& v : viewItems) {
+        view.push_back(Item(v.Name, v.Caption));
+        view.back().Shortcut = v.Shortcut;
+        if (view.size() == 3) view.push_back(Separator("MnuHyphenView"));
+    }
+
     return {
         Sub("MnuFile", "&File", 0,
-            {Item("MnuPrintScreen", "&Print Screen"), Item("MnuPrintData", "&Print Data"), Item("MnuExit", "E&xit")}),
+            {openDrawing, closeDrawing, Sub("MnuRecentDrawings", "&Recent Drawings", 0, {noRecent}),
+             Separator("MnuHyphenDrawing"), Item("MnuPrintScreen", "&Print Screen"), Item("MnuPrintData", "&Print Data"),
+             Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
              Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
@@ -82,7 +108,8 @@ std::vector<MenuItem> BuildMenu() {
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),
              Sub("MnuUnits", "&Units", 6, units), Sub("MnuSlope", "&Slope Correction", 8, slope),
              Item("MnuDepth", "&Depth or Interval...", 9), Item("MnuRate", "&Rate...", 24),
-             Item("MnuBeeps", "&Beeps")}),
+             Item("MnuBeeps", "&Beeps"), registerDrawing}),
+        Sub("MnuView", "&View", 0, view),
         Sub("MnuMode", "&Mode", 0,
             {Item("MnuLengthMode", "&Length Mode", 23), Item("MnuCFStart", "&Start Cut and Fill", 5), stop}),
         Sub("MnuWindow", "&Window", 0, windows),

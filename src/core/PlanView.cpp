@@ -7,9 +7,15 @@ namespace kestrava {
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
     : surface_(surface), state_(state), points_(points), labels_(labels) {}
 
-void PlanView::SetFrame() {
+CountRect PlanView::Content() const {
     const double r = state_.Resolution;
-    surface_.SetFrame(-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r);
+    return {-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
+}
+
+void PlanView::SetFrame() {
+    view_.SetContent(Content());
+    const CountRect v = view_.Visible();
+    surface_.SetFrame(v.Left, v.Top, v.Right, v.Bottom);
 }
 
 void PlanView::Prepare() {

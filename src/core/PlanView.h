@@ -1,6 +1,7 @@
 #pragma once
 #include "core/LabelStore.h"
 #include "core/PointList.h"
+#include "core/ViewTransform.h"
 #include "digitiser/DigitiserState.h"
 #include "platform/Surface.h"
 
@@ -14,7 +15,9 @@ class PlanView {
 public:
     PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels);
 
-    // The frame in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr.
+    // The whole plan in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr.
+    CountRect Content() const;
+    // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
     void Prepare();
@@ -28,12 +31,15 @@ public:
     // The figures, letters and labels on another surface (a printed page), in blackness mode.
     static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour);
     Surface& Target() { return surface_; }
+    ViewTransform& View() { return view_; }
+    const ViewTransform& View() const { return view_; }
 
 private:
     Surface& surface_;
     DigitiserState& state_;
     const PointList& points_;
     const LabelStore& labels_;
+    ViewTransform view_;
 };
 
 } // namespace kestrava

@@ -3,6 +3,7 @@
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/ViewCommands.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
 
@@ -97,6 +98,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuCFStart") cutFill_.Start([this] { loop_.SetLengthMode(false); });
     else if (name == "MnuCFStop") cutFill_.Stop(digitiser_.MeasureStatus);
     else if (name == "MnuClearScreen") RedrawPlan();
+    else if (RunViewCommand(name, plan_.View())) ViewChanged();
     else if (name.rfind("MnuAutoPaste", 0) == 0) results_.ToggleAutoCopy(name);
     else if (results_.Copy(name)) {
     } else if (int i = ArrayIndex(name, "MnuUnits1"); i >= 0) calibration_.UnitsMenu(i);
@@ -130,6 +132,19 @@ void Session::PointerReleased() { reader_.PointerReleased(); }
 
 void Session::Repaint() {
     if (digitiser_.Running) RedrawPlan();
+}
+
+void Session::ViewportResized(double width, double height) {
+    plan_.View().SetViewport(width, height);
+    plan_.SetFrame();
+    Repaint();
+}
+
+void Session::ViewChanged() {
+    plan_.SetFrame();
+    // Only the plan: the history windows stay where they are while the user zooms.
+    if (digitiser_.Running) plan_.Redraw();
+    services_.Hooks.PlanViewMoved();
 }
 
 void Session::RedrawPlan() {

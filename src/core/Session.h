@@ -66,6 +66,12 @@ public:
     void PointerReleased();
     // The plan view was resized or uncovered and must be drawn again.
     void Repaint();
+    // The plan view's size in device-independent pixels; its frame follows.
+    void ViewportResized(double width, double height);
+    // After a zoom or pan: the frame follows and the plan is drawn again at the new scale.
+    void ViewChanged();
+    ViewTransform& View() { return plan_.View(); }
+    const ViewTransform& View() const { return plan_.View(); }
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
     // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of

@@ -27,6 +27,8 @@ public:
     // Where the five history windows stand now, in twips.
     virtual WindowPositions CurrentPositions() = 0;
     virtual void HideMainWindow() = 0;
+    // The plan view was zoomed or panned: scroll bars and the pointer's place follow.
+    virtual void PlanViewMoved() {}
     // Ends the program: no further events run.
     virtual void EndProgram() = 0;
 };

@@ -239,7 +239,8 @@ void DigitiserReader::CompleteSerial() {
         // A port failure stops this read; the program and its measurements go on.
         dialogs_.Message(serial_messages::ForFailure(e.Number, std::to_string(port_.CommPort()), e.what()), "Kestrava",
                          MessageButtons::Ok,
-                         serial_messages::IsPortFailure(e.Number) ? MessageIcon::None : MessageIcon::Critical);
+                         serial_messages::IsPortFailure(e.Number) ? MessageIcon::None : MessageIcon::Critical,
+                         serial_messages::FailureDetails(e.Number, e.what()));
         ClosePortAfterFailure();
         Deliver({});
         return;

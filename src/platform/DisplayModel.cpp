@@ -27,9 +27,16 @@ ControlState& DisplayModel::Mutable(std::string_view name) {
 }
 
 void DisplayModel::Notify(const std::string& name, Field field) {
-    // Copy: a listener may subscribe or unsubscribe.
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) listener(name, field);
+    // A listener may subscribe or unsubscribe: one subscribed now first hears of the next change, one
+    // removed now hears nothing more. Map nodes stay where they are, so the walk survives both.
+    const int last = nextListener_ - 1;
+    ++notifying_;
+    for (auto it = listeners_.begin(); it != listeners_.end() && it->first <= last; ++it)
+        if (!it->second.Removed) it->second.Call(name, field);
+    if (--notifying_ == 0 && removedWhileNotifying_) {
+        removedWhileNotifying_ = false;
+        std::erase_if(listeners_, [](const auto& entry) { return entry.second.Removed; });
+    }
 }
 
 void DisplayModel::SetText(std::string_view name, const std::string& text) {
@@ -76,10 +83,19 @@ void DisplayModel::SetChecked(std::string_view name, bool checked) {
 
 int DisplayModel::Subscribe(Listener listener) {
     int id = nextListener_++;
-    listeners_[id] = std::move(listener);
+    listeners_[id] = Entry{std::move(listener)};
     return id;
 }
 
-void DisplayModel::Unsubscribe(int id) { listeners_.erase(id); }
+void DisplayModel::Unsubscribe(int id) {
+    auto it = listeners_.find(id);
+    if (it == listeners_.end()) return;
+    if (notifying_ == 0) {
+        listeners_.erase(it);
+        return;
+    }
+    it->second.Removed = true;
+    removedWhileNotifying_ = true;
+}
 
 } // namespace kestrava

@@ -53,8 +53,16 @@ private:
     void Notify(const std::string& name, Field field);
 
     std::map<std::string, ControlState, std::less<>> controls_;
-    std::map<int, Listener> listeners_;
+    // Ordered by id. One removed while listeners are being told is only marked (it may be the one
+    // running) and erased afterwards, so telling them needs no copy of the list.
+    struct Entry {
+        Listener Call;
+        bool Removed = false;
+    };
+    std::map<int, Entry> listeners_;
     int nextListener_ = 1;
+    int notifying_ = 0;
+    bool removedWhileNotifying_ = false;
 };
 
 } // namespace kestrava

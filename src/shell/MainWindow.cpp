@@ -301,6 +301,8 @@ WindowPositions MainWindow::CurrentPositions() {
 
 void MainWindow::HideMainWindow() { hide(); }
 
+void MainWindow::PlanViewMoved() { plan_->ViewMoved(); }
+
 void MainWindow::EndProgram() {
     // No window of the run stays up once it has ended.
     if (histories_)

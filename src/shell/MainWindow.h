@@ -70,6 +70,7 @@ public:
     void SetWindowBackground(Rgb colour) override;
     WindowPositions CurrentPositions() override;
     void HideMainWindow() override;
+    void PlanViewMoved() override;
     void EndProgram() override;
 
 protected:

@@ -65,7 +65,9 @@ void MenuBuilder::AddItems(QMenu* menu, const std::vector<MenuItem>& items, bool
         QAction* action = item.IsSeparator() ? menu->addSeparator() : menu->addAction(QString::fromStdString(item.Caption));
         Describe(action, item, !item.IsSeparator() && (checkableItems || IsToggle(item.Name)));
         if (item.IsSeparator()) continue;
-        if (!item.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut)));
+        // "Ctrl++; Ctrl+=": the first is the one shown, the others work too.
+        if (!item.Shortcut.empty())
+            action->setShortcuts(QKeySequence::listFromString(QString::fromStdString(item.Shortcut)));
         const std::string name = item.Name;
         connect(action, &QAction::triggered, this, [this, action, name] { trigger_(action, name); });
     }

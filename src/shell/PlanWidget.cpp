@@ -1,6 +1,7 @@
 #include "shell/PlanWidget.h"
 
 #include "core/Session.h"
+#include "shell/PlanNavigator.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -48,7 +49,29 @@ PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
         unpainted_ |= surface_.TakeChangedArea();
         update(unpainted_);
     };
+    navigator_ = new PlanNavigator(*this);
 }
+
+void PlanWidget::SetSession(Session* session) {
+    session_ = session;
+    if (!session_) return;
+    const QSizeF size = surface_.Image().deviceIndependentSize();
+    session_->ViewportResized(size.width(), size.height());
+}
+
+QPointF PlanWidget::ToTablet(QPointF widgetPos) const {
+    if (!session_) return surface_.ToFrame(widgetPos);
+    const TabletPoint p = session_->View().ToCounts(widgetPos.x(), widgetPos.y());
+    return {p.X, p.Y};
+}
+
+QPointF PlanWidget::ToWidget(double x, double y) const {
+    if (!session_) return surface_.ToPixels(x, y);
+    const PixelPoint p = session_->View().ToPixels(x, y);
+    return {p.X, p.Y};
+}
+
+void PlanWidget::ViewMoved() { navigator_->ViewMoved(); }
 
 int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
     int code = 0;
@@ -71,7 +94,9 @@ void PlanWidget::resizeEvent(QResizeEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
     surface_.Resize(pixels, ratio);
-    if (session_) session_->Repaint();
+    // The view's size is the image's, so that pointer and drawing share one transform.
+    const QSizeF size = surface_.Image().deviceIndependentSize();
+    if (session_) session_->ViewportResized(size.width(), size.height());
     update();
 }
 

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kestrava {
 
+class PlanNavigator;
 class Session;
 
 // The plan area of the main window: shows the plan image pixel for pixel, carries the Start button,
@@ -20,12 +21,16 @@ public:
 
     ImageSurface& Surface() { return surface_; }
     QPushButton* StartButton() const { return start_; }
-    // Pointer events and resizes go to the session from now on.
-    void SetSession(Session* session) { session_ = session; }
+    // Pointer events and resizes go to the session from now on; its view takes the plan's size.
+    void SetSession(Session* session);
+    Session* GetSession() const { return session_; }
 
-    // Tablet counts of a point in widget coordinates, and back (frame of the plan image).
-    QPointF ToTablet(QPointF widgetPos) const { return surface_.ToFrame(widgetPos); }
-    QPointF ToWidget(double x, double y) const { return surface_.ToPixels(x, y); }
+    // Tablet counts of a point in widget coordinates, at full precision, and back: through the
+    // session's view once there is one, else through the plan image's frame.
+    QPointF ToTablet(QPointF widgetPos) const;
+    QPointF ToWidget(double x, double y) const;
+    // The view was zoomed or panned.
+    void ViewMoved();
 
     // Button codes as the reader knows them: 1 left, 2 right, 4 middle.
     static int ButtonCode(Qt::MouseButtons buttons);
@@ -41,6 +46,7 @@ private:
     ImageSurface surface_;
     QPushButton* start_ = nullptr;
     Session* session_ = nullptr;
+    PlanNavigator* navigator_ = nullptr;
     QRect unpainted_; // drawn on the image since the last paint
 };
 

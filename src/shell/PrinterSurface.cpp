@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrava {
 namespace {
@@ -37,9 +38,12 @@ void PrinterSurface::SetFrame(double left, double top, double right, double bott
 QPointF PrinterSurface::Map(double x, double y) const {
     const double across = right_ - left_;
     const double down = bottom_ - top_;
-    const double u = across != 0 ? (x - left_) / across : 0;
-    const double v = down != 0 ? (y - top_) / down : 0;
-    return {page_.left() + u * page_.width(), page_.top() + v * page_.height()};
+    if (across == 0 || down == 0) return page_.topLeft();
+    // One scale for both axes: the frame fills the page one way and is centred the other.
+    const double scale = std::min(page_.width() / std::abs(across), page_.height() / std::abs(down));
+    const double u = (x - (left_ + right_) / 2) * (across > 0 ? scale : -scale);
+    const double v = (y - (top_ + bottom_) / 2) * (down > 0 ? scale : -scale);
+    return {page_.center().x() + u, page_.center().y() + v};
 }
 
 void PrinterSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colour) {

@@ -8,9 +8,9 @@ class QPainter;
 
 namespace kestrava {
 
-// A printed page as a drawing surface. The frame is stretched over `page` (the printable area, in the
-// painter's coordinates) with the two axes scaled independently; until a frame is set, frame units are
-// the painter's own. Paper has no exclusive-or, so that mode draws as copy; blackness draws every line
+// A printed page as a drawing surface. The frame is laid on `page` (the printable area, in the
+// painter's coordinates) with one scale for both axes, as large as fits and centred; until a frame is
+// set, frame units are the painter's own. Paper has no exclusive-or, so that mode draws as copy; blackness draws every line
 // black. Texts use the painter's font, which on a printer is the printer's default.
 class PrinterSurface : public Surface {
 public:

@@ -451,9 +451,9 @@ TEST_F(TabletConfigTest, FailedOpeningWaitsForEndTest) {
     port.FailNextOpenWith = serial_error::DeviceUnavailable;
     Config().TestClicked();
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    // The platform's reason follows the message after a blank line.
-    EXPECT_THAT(dialogs.Messages()[0],
-                ::testing::StartsWith("Comm 1 is not available! Have you specified the correct serial port?"));
+    // The platform's reason goes beneath the fixed text, as the details.
+    EXPECT_EQ(dialogs.Messages()[0], "Comm 1 is not available! Have you specified the correct serial port?");
+    EXPECT_EQ(dialogs.Log[0].Details, "Fake open failure");
     EXPECT_TRUE(Config().Testing());
     EXPECT_EQ(view.TestCaption, "End Test");
     clock.Advance(20);

@@ -84,5 +84,27 @@ TEST_F(DisplayModelTest, ListenerMayUnsubscribeItselfWhileNotified) {
     EXPECT_EQ(calls, 1);
 }
 
+// A window that goes away while a change is told (its destructor unsubscribes) must not be called for
+// that change any more; one that comes in hears from the next change on.
+TEST_F(DisplayModelTest, ListenersRemovedOrAddedWhileNotifiedTakeEffectAtOnceAndNextTime) {
+    std::vector<std::string> order;
+    int late = 0;
+    int removed = 0;
+    model.Subscribe([&](const std::string& name, Field) {
+        order.push_back("first:" + name);
+        if (removed != 0) {
+            model.Unsubscribe(removed);
+            removed = 0;
+            model.Subscribe([&](const std::string& n, Field) { order.push_back("late:" + n); ++late; });
+        }
+    });
+    removed = model.Subscribe([&](const std::string& name, Field) { order.push_back("removed:" + name); });
+    model.SetText("TxtArea", "1");
+    model.SetColour("Light1", colours::Green);
+    EXPECT_EQ(order, (std::vector<std::string>{"first:TxtArea", "first:Light1", "late:Light1"}));
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 } // namespace
 } // namespace kestrava

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -229,6 +230,36 @@ TEST_F(QtSerialPortTest, ClosedPortHasNothingAndOpeningDropsOldInput) {
     ASSERT_EQ(pty.Write("fresh"), 5u);
     ASSERT_TRUE(WaitFor([&] { return port->InBufferCount() >= 5; }));
     EXPECT_EQ(port->Input(), "fresh");
+}
+
+// A tablet streams on while nothing reads (a message box is up): only the newest bytes are kept, so
+// memory stays flat, and what is read afterwards is a piece of the stream as it came, ending with its end.
+TEST_F(QtSerialPortTest, UnreadInputKeepsOnlyTheNewestBytes) {
+    std::string stream;
+    for (int n = 0; stream.size() < 64 * 1024; ++n) {
+        const std::string number = std::to_string(1000000 + n);
+        stream += number.substr(1) + "\n";
+    }
+    port->SetPortOpen(true);
+    std::size_t written = 0, most = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        most = std::max(most, port->InBufferCount());
+        written += pty.Write(stream.substr(written));
+        return written == stream.size();
+    }));
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(WaitFor([&] {
+        most = std::max(most, port->InBufferCount());
+        if (port->InBufferCount() > 0) pieces.push_back(port->Input());
+        return !pieces.empty() && stream.ends_with(pieces.back());
+    }));
+    EXPECT_LE(most, QtSerialPort::InBufferLimit);
+    // The oldest went: the first piece read is a full buffer from far into the stream, not its start.
+    ASSERT_EQ(pieces.front().size(), QtSerialPort::InBufferLimit);
+    const std::size_t at = stream.find(pieces.front());
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, stream.size() / 2);
+    for (const std::string& piece : pieces) EXPECT_NE(stream.find(piece), std::string::npos);
 }
 
 TEST_F(QtSerialPortTest, WakeThresholdReachesTheTerminalAndSurvivesOtherSettings) {

@@ -66,8 +66,8 @@ std::vector<std::string> PdfLines(const QString& pdf) {
     return lines;
 }
 
-// Where a point of the printed frame (tablet counts) lands in the page picture: the frame spans the
-// printable area of a landscape PDF page, each axis on its own.
+// Where a point of the printed frame (tablet counts) lands in the page picture: the frame is laid on
+// the printable area of a landscape PDF page with one scale, as large as fits, centred.
 class PageMap {
 public:
     PageMap() {
@@ -78,8 +78,9 @@ public:
     }
     QPoint At(double x, double y) const {
         const double left = -35 * R, top = 1.15 * H * R, right = (W + 10) * R, bottom = -30 * R;
-        const double u = (x - left) / (right - left), v = (y - top) / (bottom - top);
-        return QPoint(qRound((area_.left() + u * area_.width()) * Dpi), qRound((area_.top() + v * area_.height()) * Dpi));
+        const double scale = std::min(area_.width() / (right - left), area_.height() / (top - bottom));
+        const double u = (x - (left + right) / 2) * scale, v = ((top + bottom) / 2 - y) * scale;
+        return QPoint(qRound((area_.center().x() + u) * Dpi), qRound((area_.center().y() + v) * Dpi));
     }
     QPoint PageTopLeft() const { return QPoint(qRound(area_.left() * Dpi), qRound(area_.top() * Dpi)); }
 
@@ -222,14 +223,21 @@ TEST_F(PrintingTest, PageFrameComesFromTheTabletSizeAndResolution) {
     EXPECT_NEAR(frame.X2, 1838.6, 0.05);
     EXPECT_NEAR(frame.Y2, -118.1, 0.05);
 
-    // On the page the frame's corners are the printable area's corners, the axes stretched apart.
+    // On the page the frame keeps its shape: 1976.4 by 1494.5 counts on a 360 by 280 area fill its
+    // width and are centred down it, one count as long across as up.
     QImage paper(400, 300, QImage::Format_RGB32);
     paper.fill(Qt::white);
     QPainter painter(&paper);
     PrinterSurface surface(painter, QRectF(20, 10, 360, 280));
     surface.SetFrame(frame.X1, frame.Y1, frame.X2, frame.Y2);
-    EXPECT_EQ(surface.Map(frame.X1, frame.Y1), QPointF(20, 10));
-    EXPECT_EQ(surface.Map(frame.X2, frame.Y2), QPointF(380, 290));
+    const QPointF topLeft = surface.Map(frame.X1, frame.Y1), bottomRight = surface.Map(frame.X2, frame.Y2);
+    EXPECT_NEAR(topLeft.x(), 20, 1e-9);
+    EXPECT_NEAR(bottomRight.x(), 380, 1e-9);
+    const double scale = 360 / (frame.X2 - frame.X1);
+    EXPECT_NEAR(bottomRight.y() - topLeft.y(), (frame.Y1 - frame.Y2) * scale, 1e-9);
+    EXPECT_NEAR(topLeft.y() - 10, 290 - bottomRight.y(), 1e-9);
+    const QPointF unit = surface.Map(100, 100) - surface.Map(0, 0);
+    EXPECT_NEAR(unit.x(), -unit.y(), 1e-9);
     // Paper has no exclusive-or: in blackness mode a white pen still draws black.
     surface.SetPenMode(PenMode::Blackness);
     surface.Line(0, 0, 1000, 0, colours::White);

@@ -39,6 +39,9 @@ class QtSerialPort : public QObject, public SerialPort {
     int CommEvent() const override;
     void SetWakeThreshold(std::size_t bytes) override;
 
+    // Received bytes kept unread at most; older ones are dropped. Many bursts of 18 bytes.
+    static constexpr std::size_t InBufferLimit = 1024;
+
     // The modem lines and the driver's error counters are read at this interval while the port is open;
     // polling stops once neither can be read (a pseudo-terminal has neither).
     static constexpr int LinePollMilliseconds = 100;
