@@ -17,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The fuzz build saves thousands of times a second into a scratch folder; a sync per save would cap it
+// at a few hundred. The program and its tests always sync.
+#ifdef KESTRAVA_NO_SYNC
+constexpr bool SyncToDisk = false;
+#else
+constexpr bool SyncToDisk = true;
+#endif
+
 std::string SystemReason(const std::string& what, int error = errno) { return what + ": " + std::strerror(error); }
 
 // What the last part of `path` finally names once its symbolic links are followed (a link's folders
@@ -154,14 +162,14 @@ void Replace(const std::string& path, const std::string& text) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     if (!WriteAll(fd, text)) fail(SystemReason("cannot write " + tmp));
-    if (::fsync(fd) != 0) fail(SystemReason("cannot flush " + tmp));
+    if (SyncToDisk && ::fsync(fd) != 0) fail(SystemReason("cannot flush " + tmp));
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(SystemReason("cannot close " + tmp));
     if (::rename(tmp.c_str(), target.c_str()) != 0) fail(SystemReason("cannot replace " + target.string()));
 
     // Make the rename itself durable; the file is already complete either way.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = SyncToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
