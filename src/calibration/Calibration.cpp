@@ -1,5 +1,6 @@
 #include "calibration/Calibration.h"
 
+#include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "platform/Numbers.h"
@@ -57,6 +58,7 @@ void Calibration::SetUnits(const std::string& name) {
     for (int i = 0; i < static_cast<int>(UnitMenuNames.size()); ++i) model_.SetChecked(Item("MnuUnits1", i), false);
     const UnitRow* row = FindUnit(name);
     if (row == nullptr) row = FindUnit("Metres");
+    const double ratio = row->UnitsPerMetre / unitsPerMetre_;
     unitsPerMetre_ = row->UnitsPerMetre;
     model_.SetText("LblLength", row->LengthCaption);
     model_.SetText("LblArea", row->AreaCaption);
@@ -69,6 +71,7 @@ void Calibration::SetUnits(const std::string& name) {
     if (row->MenuIndex >= 0) model_.SetChecked(Item("MnuUnits1", row->MenuIndex), true);
     unitName_ = row->Name;
     settings_.Units = name;
+    if (ratio != 1 && unitChanged_) unitChanged_(ratio);
 }
 
 void Calibration::SetScale(double scale) {
@@ -110,7 +113,14 @@ void Calibration::UserDefinedScale() {
                          "User Defined Scale", MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    SetScale(numbers::Read(text));
+    const double scale = numbers::Read(text);
+    // 0 would drop every outline, a negative scale gives negative lengths, a huge one infinite totals.
+    if (!UsableScale(scale)) {
+        dialogs_.Message(ScaleRefusal(scale, "The scale"), "User Defined Scale", MessageButtons::Ok,
+                         MessageIcon::Warning);
+        return;
+    }
+    SetScale(scale);
     model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
 }
 

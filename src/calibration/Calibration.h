@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace kestrava {
 
@@ -31,6 +32,11 @@ public:
     static double ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm);
 
     void SetUnits(const std::string& name);
+    // Told the ratio new / old of UnitsPerMetre whenever SetUnits changes it, so that what is kept in
+    // display units can follow.
+    void SetUnitChangeListener(std::function<void(double ratio)> listener) {
+        unitChanged_ = std::move(listener);
+    }
     void SetScale(double scale);
     // Scale = current scale, new resolution: used when the tablet configuration is accepted.
     void RecomputeMetresPerCount();
@@ -80,6 +86,7 @@ private:
     double unitsPerMetre_ = 1;
     std::string unitName_ = "Metres";
     double slopeFactor_ = 1.0;
+    std::function<void(double)> unitChanged_;
 };
 
 } // namespace kestrava

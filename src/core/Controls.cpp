@@ -60,6 +60,12 @@ std::vector<MenuItem> BuildMenu() {
     add.Shortcut = "Ctrl+A";
     MenuItem subtract = Item("MnuSubtract", "&Subtract From Accumulators", 11);
     subtract.Shortcut = "Ctrl+S";
+    MenuItem undo = Item("MnuUndo", "&Undo");
+    undo.Shortcut = "Ctrl+Z";
+    MenuItem cancel = Item("MnuCancelFigure", "&Cancel Figure");
+    cancel.Shortcut = "Esc";
+    MenuItem deleteFigure = Item("MnuDeleteFigure", "&Delete Figure");
+    deleteFigure.Shortcut = "Del";
     MenuItem reset = Item("MnuTabletReset", "&Reset Tablet");
     reset.Enabled = false;
     MenuItem stop = Item("MnuCFStop", "St&op Cut and Fill", 5);
@@ -102,7 +108,7 @@ std::vector<MenuItem> BuildMenu() {
              Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
-             Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
+             Separator("MnuHyphenFigures"), undo, cancel, deleteFigure, Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),

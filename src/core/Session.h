@@ -3,6 +3,8 @@
 #include "calibration/CaptureView.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/FigureBook.h"
+#include "core/FigureEdits.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -85,6 +87,10 @@ public:
     void HistoryShown(HistoryKind kind, bool visible);
     // The depth dialog's OK (option 0 mm, 1 cm, 2 m, 3 in).
     void DepthDialogOk(int option, const std::string& typed);
+    // The figures list: the row selected (0 = none) is highlighted on the plan and is the one Delete
+    // Figure removes.
+    void SelectFigure(int letter);
+    int SelectedFigure() const { return plan_.Highlight(); }
     // ExitProgram: closes the port, saves the settings, ends the program.
     void Exit();
     // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
@@ -104,6 +110,8 @@ public:
     const CutFill& Earthworks() const { return cutFill_; }
     const PointList& Points() const { return points_; }
     const LabelStore& Labels() const { return labels_; }
+    FigureBook& Figures() { return figures_; }
+    const FigureBook& Figures() const { return figures_; }
     bool Running() const { return digitiser_.Running; }
     bool Ended() const { return ended_; }
 
@@ -118,6 +126,10 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    // Ctrl+Z: the last point of the figure being traced, else the last deletion.
+    void Undo();
+    void CancelFigure();
+    void DeleteSelectedFigure();
 
     SessionServices services_;
     DisplayModel model_;
@@ -129,10 +141,12 @@ private:
     Calibration calibration_;
     TwoPointCapture capture_;
     PointList points_;
+    FigureBook figures_;
     LabelStore labels_;
     PlanView plan_;
     CutFill cutFill_;
     Results results_;
+    FigureEdits edits_;
     MeasuringLoop loop_;
     bool labelWait_ = false;
     int labelOwner_ = 0;

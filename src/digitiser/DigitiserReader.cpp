@@ -239,7 +239,8 @@ void DigitiserReader::CompleteSerial() {
         // A port failure stops this read; the program and its measurements go on.
         dialogs_.Message(serial_messages::ForFailure(e.Number, std::to_string(port_.CommPort()), e.what()), "Kestrava",
                          MessageButtons::Ok,
-                         serial_messages::IsPortFailure(e.Number) ? MessageIcon::None : MessageIcon::Critical);
+                         serial_messages::IsPortFailure(e.Number) ? MessageIcon::None : MessageIcon::Critical,
+                         serial_messages::FailureDetails(e.Number, e.what()));
         ClosePortAfterFailure();
         Deliver({});
         return;
@@ -312,6 +313,7 @@ void DigitiserReader::SetLight2(bool held) { model_.SetColour("Light2", held ? c
 
 void DigitiserReader::ClosePortAfterFailure() {
     if (!IsPointerFormat() && port_.PortOpen()) port_.SetPortOpen(false);
+    PortFailed();
 }
 
 } // namespace kestrava

@@ -116,19 +116,23 @@ void SerialLink::OnDeviceLost(const std::string& reason) {
     PrimedCallback done = std::move(pending_);
     pending_ = nullptr;
     const int port = WholeNumber(settings_.ComPort);
-    dialogs_.Message(serial_messages::DeviceLost(PortText(), port_.DeviceName(port), reason));
+    dialogs_.Message(serial_messages::DeviceLost(PortText(), port_.DeviceName(port)), "Kestrava", MessageButtons::Ok,
+                     MessageIcon::None, reason);
+    reader_.PortFailed();
     if (done) done(false);
 }
 
 void SerialLink::ReportFailure(int number, const std::string& description) {
     if (serial_messages::IsPortFailure(number)) {
-        dialogs_.Message(serial_messages::ForFailure(number, PortText(), description));
+        dialogs_.Message(serial_messages::ForFailure(number, PortText(), description), "Kestrava", MessageButtons::Ok,
+                         MessageIcon::None, serial_messages::FailureDetails(number, description));
     } else {
         // An unknown fault still leaves the program running, so the user keeps every measurement.
         dialogs_.Message(serial_messages::Generic(number, description), "Kestrava", MessageButtons::Ok,
                          MessageIcon::Critical);
     }
     ClosePort();
+    reader_.PortFailed();
 }
 
 void SerialLink::ClosePort() {

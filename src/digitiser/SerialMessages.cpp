@@ -22,12 +22,8 @@ std::string ForFailure(int number, const std::string& port, const std::string& d
                                 "fax and that you do not have the Window drivers for the tablet loaded up and "
                                 "running.";
     switch (number) {
-    case serial_error::DeviceUnavailable: {
-        std::string text = "Comm " + port + " is not available! Have you specified the correct serial port?";
-        // The platform's reason tells a missing device from a refused one (the dialout group).
-        if (!description.empty()) text += "\r\n\r\n" + description;
-        return text;
-    }
+    case serial_error::DeviceUnavailable:
+        return "Comm " + port + " is not available! Have you specified the correct serial port?";
     case serial_error::PortInUse:
         return "Comm " + port + " is already in use!" + drivers;
     case serial_error::PortAlreadyOpen:
@@ -37,12 +33,17 @@ std::string ForFailure(int number, const std::string& port, const std::string& d
     }
 }
 
+std::string FailureDetails(int number, const std::string& description) {
+    // The platform's reason tells a missing device from a refused one (and how to mend that).
+    return number == serial_error::DeviceUnavailable ? description : std::string();
+}
+
 std::string EmulationSuspect() { return "ERROR 5 - Emulation suspect"; }
 
 std::string UnknownFormat() { return " WARNING - Unknown digitizer format is not supported"; }
 
-std::string DeviceLost(const std::string& port, const std::string& device, const std::string& reason) {
-    return "Comm " + port + " (" + device + ") stopped working: " + reason +
+std::string DeviceLost(const std::string& port, const std::string& device) {
+    return "Comm " + port + " (" + device + ") stopped working."
            "\r\n\r\nThe port has been closed and every measurement is kept. Reconnect the tablet, then choose "
            "Reset Tablet from the Settings menu to open the port again.";
 }

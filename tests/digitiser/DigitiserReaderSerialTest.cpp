@@ -204,12 +204,15 @@ TEST_F(ReaderTest, PortFailureWhileReading) {
         int Number;
         std::string Message;
         MessageIcon Icon;
+        std::string Details;
     } cases[] = {
         {serial_error::PortInUse,
          "Comm 2 is already in use! Check that the port number is correct, that it is not assigned to a printer or "
          "fax and that you do not have the Window drivers for the tablet loaded up and running.",
-         MessageIcon::None},
-        {serial_error::DeviceLost, "ERROR #8020. - Input/output error", MessageIcon::Critical},
+         MessageIcon::None, ""},
+        {serial_error::DeviceUnavailable, "Comm 2 is not available! Have you specified the correct serial port?",
+         MessageIcon::None, "Input/output error"},
+        {serial_error::DeviceLost, "ERROR #8020. - Input/output error", MessageIcon::Critical, ""},
     };
     port.SetCommPort(2);
     for (const auto& c : cases) {
@@ -224,6 +227,7 @@ TEST_F(ReaderTest, PortFailureWhileReading) {
         ASSERT_EQ(dialogs.Log.size(), 1u);
         EXPECT_EQ(dialogs.Log[0].Text, c.Message);
         EXPECT_EQ(dialogs.Log[0].Icon, c.Icon);
+        EXPECT_EQ(dialogs.Log[0].Details, c.Details);
         EXPECT_FALSE(port.PortOpen());
         points.clear();
         port.FailInputWith = 0;

@@ -144,6 +144,8 @@ TEST_F(SerialLinkTest, EachOpenFailureShowsItsMessageAndLeavesThePortClosed) {
         ASSERT_EQ(dialogs.Log.size(), 1u);
         EXPECT_EQ(dialogs.Log[0].Text.rfind(c.MessageStart, 0), 0u) << dialogs.Log[0].Text;
         EXPECT_EQ(dialogs.Log[0].Icon, c.Icon);
+        // Only the unavailable device has the platform's reason beneath its fixed text.
+        EXPECT_EQ(dialogs.Log[0].Details, c.Number == 68 ? "Fake open failure" : "");
         EXPECT_EQ(dialogs.Log[0].Title, "Kestrava");
         EXPECT_FALSE(port.PortOpen());
         EXPECT_EQ(port.Log.back(), "open"); // nothing sent, no status after the failed open
@@ -322,7 +324,9 @@ TEST_F(SerialLinkTest, ALostDeviceEndsTheWaitWithItsMessage) {
     EXPECT_FALSE(port.PortOpen());
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     const std::string text = dialogs.Messages()[0];
-    EXPECT_EQ(text.rfind("Comm 1 (/dev/fake1) stopped working: cable pulled", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Comm 1 (/dev/fake1) stopped working.\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("cable pulled"), std::string::npos) << text;
+    EXPECT_EQ(dialogs.Log[0].Details, "cable pulled");
     EXPECT_EQ(model.Text("TxtStatus"), "Port closed");
     EXPECT_EQ(model.Colour("Light1"), colours::Red);
 }

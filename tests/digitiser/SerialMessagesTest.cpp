@@ -25,11 +25,14 @@ TEST(SerialMessages, PortFailuresNameThePort) {
     }
 }
 
-TEST(SerialMessages, UnavailableDeviceAddsThePlatformReason) {
+TEST(SerialMessages, UnavailableDeviceKeepsThePlatformReasonForTheDetails) {
     EXPECT_EQ(serial_messages::ForFailure(68, "1", "Permission denied"),
-              "Comm 1 is not available! Have you specified the correct serial port?\r\n\r\nPermission denied");
-    // The other two keep their fixed texts whatever the platform says.
+              "Comm 1 is not available! Have you specified the correct serial port?");
+    EXPECT_EQ(serial_messages::FailureDetails(68, "Permission denied"), "Permission denied");
+    // The other two keep their fixed texts, with nothing beneath, whatever the platform says.
     EXPECT_EQ(serial_messages::ForFailure(8013, "1", "Device busy"), "Comm 1 is already in use!" + Drivers);
+    EXPECT_EQ(serial_messages::FailureDetails(8013, "Device busy"), "");
+    EXPECT_EQ(serial_messages::FailureDetails(8005, "Port already open"), "");
 }
 
 TEST(SerialMessages, OtherNumbersGetTheGenericText) {

@@ -154,8 +154,9 @@ TEST_F(TabletSimSessionTest, TabletUnpluggedMidFigureClosesThePortAndKeepsThePro
 
     pty.CloseMaster();
     ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().empty(); }, 5000));
-    EXPECT_EQ(dialogs.Messages().front().rfind("Comm 1 (" + pty.Path() + ") stopped working: ", 0), 0u)
+    EXPECT_EQ(dialogs.Messages().front().rfind("Comm 1 (" + pty.Path() + ") stopped working.\r\n", 0), 0u)
         << dialogs.Messages().front();
+    EXPECT_FALSE(dialogs.Log.front().Details.empty()); // the platform's reason
     EXPECT_FALSE(port.PortOpen());
     EXPECT_EQ(hooks.Ended, 0);
     // The program goes on: the menu still answers and exits in order.

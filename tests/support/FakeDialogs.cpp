@@ -3,8 +3,8 @@
 namespace kestrava::testing {
 
 MessageResult FakeDialogs::Message(const std::string& text, const std::string& title, MessageButtons buttons,
-                                   MessageIcon icon) {
-    Log.push_back({text, title, buttons, icon, false, {}, 0});
+                                   MessageIcon icon, const std::string& details) {
+    Log.push_back({text, title, buttons, icon, false, {}, 0, details});
     if (!MessageAnswers.empty()) {
         auto a = MessageAnswers.front();
         MessageAnswers.pop_front();
@@ -15,7 +15,7 @@ MessageResult FakeDialogs::Message(const std::string& text, const std::string& t
 
 std::optional<std::string> FakeDialogs::Input(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText, int helpTopic) {
-    Log.push_back({prompt, title, MessageButtons::Ok, MessageIcon::None, true, defaultText, helpTopic});
+    Log.push_back({prompt, title, MessageButtons::Ok, MessageIcon::None, true, defaultText, helpTopic, {}});
     if (InputAnswers.empty()) return std::nullopt;
     auto a = InputAnswers.front();
     InputAnswers.pop_front();

@@ -19,9 +19,10 @@ public:
         bool IsInput = false;
         std::string DefaultText;
         int HelpTopic = 0;
+        std::string Details;
     };
     MessageResult Message(const std::string& text, const std::string& title, MessageButtons buttons,
-                          MessageIcon icon) override;
+                          MessageIcon icon, const std::string& details) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText, int helpTopic) override;
 

@@ -2,6 +2,7 @@
 // for tests without a tablet. It streams reports at the pace of the baud rate; the cursor traces a
 // path and presses a button at each vertex. What the program sends to the tablet is shown on stderr.
 #include "TabletScript.h"
+#include "TerminalLink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -26,7 +28,8 @@ const char* const kHelp = R"(Usage: kestrava-tablet-sim [options]
 
 Simulates a digitiser tablet. Without --device it opens a pseudo-terminal and prints the
 path of its terminal side; give that path to Kestrava as "Com1 Device" (section [Main] of
-the settings file). Reports stream continuously at the pace of the baud rate; after the
+the settings file), or give --link a fixed name to use instead, as the path changes at
+every start. Reports stream continuously at the pace of the baud rate; after the
 start delay the cursor traces the path, pressing the button at each vertex (and at the
 first vertex again to close the outline), then the trace repeats.
 
@@ -46,6 +49,8 @@ Options:
                    on; 1 sends every byte on its own)
   --noise RATE     probability (0 to 1) of a random byte inserted before each byte (default 0)
   --seed N         seed of the noise (default 1)
+  --link PATH      make PATH a symbolic link to the terminal (a link left by an earlier run
+                   is replaced), removed again at exit
   --device PATH    write to this serial device instead of a pseudo-terminal
   --parity P       N, O or E, for --device (default O, as Kestrava's defaults)
   --help           this text
@@ -66,6 +71,7 @@ struct Options {
     double noise = 0;
     unsigned seed = 1;
     std::string device;
+    std::string link;
     char parity = 'O';
 };
 
@@ -135,6 +141,10 @@ Options ParseArguments(int argc, char** argv) {
             o.seed = static_cast<unsigned>(Number(arg, value(), 0, 4294967295L));
         else if (arg == "--device")
             o.device = value();
+        else if (arg == "--link") {
+            o.link = value();
+            if (o.link.empty()) Fail("--link needs a path");
+        }
         else if (arg == "--parity") {
             const std::string p = value();
             if (p != "N" && p != "O" && p != "E") Fail("--parity is N, O or E");
@@ -216,6 +226,7 @@ int main(int argc, char** argv) {
 
     int fd = -1;
     int slaveFd = -1;
+    std::string terminal;
     if (options.device.empty()) {
         fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0)
@@ -225,16 +236,28 @@ int main(int argc, char** argv) {
         // Held open here so that Kestrava can close and reopen its side without ending the stream.
         slaveFd = ::open(name, O_RDWR | O_NOCTTY);
         if (slaveFd >= 0) MakeRaw(slaveFd, options.baud, options.parity, false);
-        std::cout << name << std::endl;
+        terminal = name;
     } else {
         fd = ::open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) Fail("cannot open " + options.device + ": " + std::strerror(errno));
         MakeRaw(fd, options.baud, options.parity, true);
-        std::cout << options.device << std::endl;
+        terminal = options.device;
     }
+    std::cout << terminal << std::endl;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Closing the terminal window the simulator runs in ends it the same way, so its link goes too.
+    std::signal(SIGHUP, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    std::optional<kestrava::tabletsim::TerminalLink> link;
+    if (!options.link.empty()) {
+        try {
+            link.emplace(options.link, terminal);
+        } catch (const std::exception& e) {
+            Fail(std::string("--link: ") + e.what());
+        }
+        std::cerr << "kestrava-tablet-sim: " << options.link << " -> " << terminal << "\n";
+    }
 
     const auto& script = options.script;
     const std::string idle = kestrava::tabletsim::IdleReport(script.Format, script.Path.front());

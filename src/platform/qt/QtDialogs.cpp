@@ -36,12 +36,13 @@ QString DialogText(const std::string& text) {
 QtDialogs::QtDialogs(Help& help, QWidget* parent) : help_(help), parent_(parent) {}
 
 MessageResult QtDialogs::Message(const std::string& text, const std::string& title, MessageButtons buttons,
-                                 MessageIcon icon) {
+                                 MessageIcon icon, const std::string& details) {
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(ToQtIcon(icon), DialogText(title), DialogText(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty()) box.setDetailedText(DialogText(details));
     if (yesNo) {
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);

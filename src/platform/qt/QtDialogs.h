@@ -19,7 +19,7 @@ public:
 
     MessageResult Message(const std::string& text, const std::string& title = "Kestrava",
                           MessageButtons buttons = MessageButtons::Ok,
-                          MessageIcon icon = MessageIcon::None) override;
+                          MessageIcon icon = MessageIcon::None, const std::string& details = {}) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText, int helpTopic = 0) override;
 

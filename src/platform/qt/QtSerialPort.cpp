@@ -1,5 +1,7 @@
 #include "platform/qt/QtSerialPort.h"
 
+#include "platform/DeviceAccess.h"
+
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -191,10 +193,7 @@ void QtSerialPort::SetPortOpen(bool open) {
 void QtSerialPort::Open() {
     if (port_->isOpen()) throw SerialError(serial_error::PortAlreadyOpen, "Port already open");
     const std::string device = DeviceName(commPort_);
-    struct stat info {};
-    if (device.empty() || ::stat(device.c_str(), &info) != 0)
-        throw SerialError(serial_error::DeviceUnavailable,
-                          "No such device: " + (device.empty() ? "(none)" : device));
+    if (!DevicePresent(device)) throw SerialError(serial_error::DeviceUnavailable, MissingDeviceDetail(device));
 
     port_->setPortName(QString::fromStdString(device));
     ApplyLineSettings(line_);
@@ -210,8 +209,7 @@ void QtSerialPort::Open() {
             if (::access(device.c_str(), R_OK | W_OK) == 0)
                 throw SerialError(serial_error::PortInUse,
                                   device + " is in use by another program (" + why + ")");
-            throw SerialError(serial_error::DeviceUnavailable,
-                              "No permission to use " + device + " (is this user in the dialout group?)");
+            throw SerialError(serial_error::DeviceUnavailable, PermissionHintFor(device));
         }
         throw SerialError(serial_error::DeviceUnavailable, "Cannot open " + device + ": " + why);
     }
@@ -353,7 +351,10 @@ void QtSerialPort::LoseDevice(const std::string& reason) {
         losing_ = false;
         if (!port_->isOpen()) return;
         Close();
-        if (listener_) listener_->OnDeviceLost(reason);
+        // An unplugged adapter takes its device node (and its stable link) with it.
+        const std::string device = DeviceName(commPort_);
+        const std::string why = DevicePresent(device) ? reason : MissingDeviceDetail(device) + "\r\n" + reason;
+        if (listener_) listener_->OnDeviceLost(why);
     });
 }
 
