@@ -2,6 +2,7 @@
 
 #include "calibration/Calibration.h"
 #include "core/Geometry.h"
+#include "core/MeasuringMap.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
 #include "core/Results.h"
@@ -89,6 +90,7 @@ void MeasuringLoop::AfterPress(int b) {
         p_.Results.ShowCurrentLength(runningLength_);
         const std::string& status = p_.State.MeasureStatus;
         bool finished = false;
+        const int letter = p_.Results.FigureLetter();
         if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
@@ -96,6 +98,7 @@ void MeasuringLoop::AfterPress(int b) {
             p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y);
             finished = true;
         }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
         if (finished) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";
@@ -131,8 +134,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (s.MeasureStatus == "LFinished") {
             p_.Plan.EraseRubberBand();
         } else {
-            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
-                          runningLength_, runningArea_);
+            AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
@@ -170,6 +172,14 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     return true;
 }
 
+void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
+    // Through a control-point fit when one is in force; else by the scale, exactly as always.
+    if (p_.Calibration.ActiveFit())
+        SegmentUpdateThrough(x1, y1, x2, y2, MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+    else
+        SegmentUpdate(x1, y1, x2, y2, p_.Calibration.MetresPerCount(), runningLength_, runningArea_);
+}
+
 bool MeasuringLoop::RemoveLastPoint() {
     auto& s = p_.State;
     if (!s.Running || s.MeasureStatus != "Measuring") return false;
@@ -182,8 +192,7 @@ bool MeasuringLoop::RemoveLastPoint() {
     runningLength_ = 0;
     runningArea_ = 0;
     for (std::size_t i = first + 1; i < list.size(); ++i)
-        SegmentUpdate(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, p_.Calibration.MetresPerCount(),
-                      runningLength_, runningArea_);
+        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
     s.PreviousPoint = {list.back().X, list.back().Y};
     p_.Results.ShowCurrentLength(runningLength_);
     return true;

@@ -61,6 +61,7 @@ Session::Session(SessionServices services)
     DeclareControls(model_);
     results_.SetFigureBook(&figures_);
     services_.Port.SetListener(&link_);
+    loop_.FigureFinished = [this] { FigureFinished(); };
     calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
@@ -83,6 +84,9 @@ void Session::Load() {
     digitiser_.TabletHeight = settings_.TabletHeight;
     calibration_.SetUnits(settings_.Units);
     calibration_.SetScale(settings_.Scale);
+    fitSettings_.Load(services_.Profile);
+    settings_.TabletAccuracy = fitSettings_.TabletAccuracy();
+    if (!fitSettings_.FitPoints().empty()) calibration_.UseFit(fitSettings_.FitPoints());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
@@ -290,6 +294,7 @@ void Session::CalculateScale() {
                 const double t = r.Value / d * digitiser_.Resolution;
                 const double scale = t * 1000 / calibration_.UnitsPerMetre();
                 if (UsableScale(scale)) {
+                    calibration_.LeaveFit();
                     calibration_.SetScale(scale);
                     calibration_.MarkScaleCalculated(false);
                 } else {
@@ -351,6 +356,7 @@ void Session::Exit() {
     services_.Hooks.HideMainWindow();
     positions_ = services_.Hooks.CurrentPositions();
     try {
+        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {
         // The run ends anyway, but the user must know that its changes are not kept.
@@ -359,6 +365,22 @@ void Session::Exit() {
                                   "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
     }
     services_.Hooks.EndProgram();
+}
+
+double Session::PointAccuracyCounts() const {
+    if (settings_.Emulation == "Format7" && plan_.View().HasViewport()) return plan_.View().CountsPerPixel();
+    return settings_.TabletAccuracy * digitiser_.Resolution;
+}
+
+void Session::FigureFinished() {
+    const TracedFigure figure = LastTracedFigure(points_);
+    lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
+    figures_.SetLastUncertainty(lastUncertainty_);
+    const UnitRow* unit = FindUnit(calibration_.UnitName());
+    model_.SetText("TxtPlusMinus",
+                   lastUncertainty_.Area
+                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
+                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {
