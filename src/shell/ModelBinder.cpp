@@ -41,12 +41,6 @@ void ScrollToEnd(QPlainTextEdit* box) {
     if (auto* bar = box->verticalScrollBar()) bar->setValue(bar->maximum());
 }
 
-void ShowStartOf(QLineEdit* edit) {
-    edit->setCursorPosition(0);
-    const bool fits = edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width() - 8;
-    edit->setToolTip(fits ? QString() : edit->text());
-}
-
 } // namespace
 
 ModelBinder::ModelBinder(DisplayModel& model, QObject* parent) : QObject(parent), model_(model) {
@@ -224,10 +218,13 @@ void ModelBinder::Apply(const Binding& binding, const std::string& name, Display
         if (field == F::Text) {
             if (HoldBack(name)) break;
             const QString text = QString::fromStdString(s.Text);
-            if (edit->text() != text) {
-                edit->setText(text);
-                // A box the user cannot scroll shows the start of a long text, and all of it on hover.
-                if (edit->isReadOnly()) ShowStartOf(edit);
+            if (edit->text() != text) edit->setText(text);
+            if (edit->isReadOnly()) {
+                // A text longer than its box (a note in the status box, where a page was printed to)
+                // shows from its start, and whole when the pointer rests on it.
+                edit->setCursorPosition(0);
+                const bool cut = edit->fontMetrics().horizontalAdvance(text) > edit->contentsRect().width() - 8;
+                edit->setToolTip(cut ? text : QString());
             }
         } else if (field == F::Colour) {
             SetRoleColour(edit, QPalette::Text, s.Colour);

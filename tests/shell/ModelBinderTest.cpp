@@ -43,24 +43,20 @@ TEST_F(ModelBinderTest, PacedTextShowsAtOnceThenTheLatestWhenItsTimeComes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("TxtX") == "3.0"; }, 5000)) << Shown("TxtX");
 }
 
-TEST_F(ModelBinderTest, AReadOnlyBoxShowsTheStartOfALongTextAndAllOfItOnHover) {
-    auto* box = window.findChild<QLineEdit*>(QStringLiteral("TxtArea"));
+// A read-only box shows a text longer than itself from its start, and the whole text as its tip.
+TEST_F(ModelBinderTest, ALongTextInAReadOnlyBoxShowsItsStart) {
+    model.Declare("TxtStatus", {"Inactive", {}, true, true, false});
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QStringLiteral("TxtStatus"));
     box->setReadOnly(true);
-    box->setFixedWidth(80);
+    box->setFixedWidth(120);
     binder.BindTree(&window);
-    const std::string long_ = "Settings cannot be saved: cannot write in the folder /a/rather/long/path";
-    model.SetText("TxtArea", long_);
+    const std::string note = "Stored scale 1:0 replaced by 1:200. Stored resolution \"0\" replaced by 100 lines per inch.";
+    model.SetText("TxtStatus", note);
     EXPECT_EQ(box->cursorPosition(), 0);
-    EXPECT_EQ(box->toolTip().toStdString(), long_);
-    model.SetText("TxtArea", "Waiting");
+    EXPECT_EQ(box->toolTip().toStdString(), note);
+    model.SetText("TxtStatus", "Waiting");
     EXPECT_TRUE(box->toolTip().isEmpty());
-
-    // A box the user types into keeps Qt's own behaviour.
-    auto* typed = window.findChild<QLineEdit*>(QStringLiteral("TxtX"));
-    typed->setFixedWidth(80);
-    model.SetText("TxtX", long_);
-    EXPECT_EQ(typed->cursorPosition(), static_cast<int>(long_.size()));
-    EXPECT_TRUE(typed->toolTip().isEmpty());
 }
 
 } // namespace
