@@ -3,6 +3,7 @@
 #include "calibration/Calibration.h"
 #include "core/FigureLetters.h"
 #include "core/Geometry.h"
+#include "core/MeasuringMap.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
 #include "core/QualityGuard.h"
@@ -15,7 +16,23 @@
 namespace kestrava {
 
 MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
-    : p_(parts), exitProgram_(std::move(exitProgram)) {}
+    : p_(parts), exitProgram_(std::move(exitProgram)) {
+    p_.Reader.SetPortFailureListener([this] { DropOpenFigure(); });
+}
+
+// The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
+// figure the user never traced. Finished figures stay.
+void MeasuringLoop::DropOpenFigure() {
+    auto& s = p_.State;
+    if (s.MeasureStatus != "Measuring") return;
+    p_.Points.DropOpenFigure();
+    runningLength_ = 0;
+    runningArea_ = 0;
+    s.StartButton = 0;
+    s.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
+    p_.Plan.Redraw();
+}
 
 void MeasuringLoop::SetLengthMode(bool on) {
     lengthMode_ = on;
@@ -93,6 +110,7 @@ void MeasuringLoop::AfterPress(int b) {
                 finished = true;
             }
         }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
         if (finished) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";
@@ -134,8 +152,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (s.MeasureStatus == "LFinished") {
             p_.Plan.EraseRubberBand();
         } else {
-            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
-                          runningLength_, runningArea_);
+            AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
@@ -174,6 +191,14 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     return true;
 }
 
+void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
+    // Through a control-point fit when one is in force; else by the scale, exactly as always.
+    if (p_.Calibration.ActiveFit())
+        SegmentUpdateThrough(x1, y1, x2, y2, MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+    else
+        SegmentUpdate(x1, y1, x2, y2, p_.Calibration.MetresPerCount(), runningLength_, runningArea_);
+}
+
 bool MeasuringLoop::RemoveLastPoint() {
     auto& s = p_.State;
     if (!s.Running || s.MeasureStatus != "Measuring") return false;
@@ -186,8 +211,7 @@ bool MeasuringLoop::RemoveLastPoint() {
     runningLength_ = 0;
     runningArea_ = 0;
     for (std::size_t i = first + 1; i < list.size(); ++i)
-        SegmentUpdate(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, p_.Calibration.MetresPerCount(),
-                      runningLength_, runningArea_);
+        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
     s.PreviousPoint = {list.back().X, list.back().Y};
     p_.Results.ShowCurrentLength(runningLength_);
     return true;

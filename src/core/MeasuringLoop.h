@@ -52,6 +52,8 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
+    // Runs after a figure was finished and lettered (not for an outline too small to count).
+    std::function<void()> FigureFinished;
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();
@@ -69,6 +71,8 @@ private:
     void DropFigure(int count);
     // The points of the figure just closed (after the previous end mark, up to its own).
     std::vector<TabletPoint> ClosedPoints() const;
+    void AddSegment(double x1, double y1, double x2, double y2);
+    void DropOpenFigure();
 
     Parts p_;
     std::function<void()> exitProgram_;

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kestrava {
 
@@ -171,6 +172,24 @@ void Results::Reset() {
     model_.SetText("TxtAccumCost", numbers::Fixed2(acc_.Derived));
     model_.SetText("TxtCostHist", "");
     letter_ = 65;
+}
+
+void Results::ChangeUnits(double ratio) {
+    const double k[] = {ratio, ratio * ratio, ratio * ratio * ratio};
+    for (Measurement* m : {&last_, &acc_}) {
+        m->Length *= k[0];
+        m->Area *= k[1];
+        m->Volume *= k[2];
+    }
+    currentLength_ *= k[0];
+    currentArea_ *= k[1];
+    currentVolume_ *= k[2];
+    // A box that shows "Measuring" or "n/a" keeps it.
+    const std::pair<const char*, double> shown[] = {
+        {"TxtLength", currentLength_}, {"TxtArea", currentArea_}, {"TxtVolume", currentVolume_},
+        {"TxtAccumL", acc_.Length},    {"TxtAccumA", acc_.Area},  {"TxtAccumV", acc_.Volume}};
+    for (const auto& [box, value] : shown)
+        if (numbers::IsNumber(model_.Text(box))) model_.SetText(box, numbers::Fixed1(value));
 }
 
 void Results::CopyNumber(double value) { clipboard_.SetText(numbers::Fixed2(value)); }

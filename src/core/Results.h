@@ -42,6 +42,10 @@ public:
     bool SubtractFromAccumulators() { return Accumulate(-1); }
     // The numbers and texts of a reset (the question and the rest of the reset are the session's).
     void Reset();
+    // The unit changed by `ratio` (new units per old unit): the accumulators, the figure awaiting Add
+    // or Subtract and the result boxes become the same quantities in the new unit, so that no total
+    // mixes units. Derived values are not in a unit of length and stay.
+    void ChangeUnits(double ratio);
 
     // Copy Data items, by control name ("MnuPasteL" ... "MnuPasteAllCost"). False for other names.
     bool Copy(const std::string& item);

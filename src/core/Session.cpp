@@ -1,8 +1,10 @@
 #include "core/Session.h"
 
+#include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/StoredSettingsRepair.h"
 #include "core/ViewCommands.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
@@ -60,6 +62,8 @@ Session::Session(SessionServices services)
     results_.SetFigureBook(&figures_);
     loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
+    loop_.FigureFinished = [this] { FigureFinished(); };
+    calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
 Session::~Session() { services_.Port.SetListener(nullptr); }
@@ -76,16 +80,21 @@ void Session::Load() {
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
     quality_.Load(services_.Profile);
+    const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
     digitiser_.TabletHeight = settings_.TabletHeight;
     calibration_.SetUnits(settings_.Units);
     calibration_.SetScale(settings_.Scale);
+    fitSettings_.Load(services_.Profile);
+    settings_.TabletAccuracy = fitSettings_.TabletAccuracy();
+    if (!fitSettings_.FitPoints().empty()) calibration_.UseFit(fitSettings_.FitPoints());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
+    if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
 }
 
 bool Session::Command(const std::string& name) {
@@ -286,8 +295,15 @@ void Session::CalculateScale() {
                                           "Calculate Scale");
             } else {
                 const double t = r.Value / d * digitiser_.Resolution;
-                calibration_.SetScale(t * 1000 / calibration_.UnitsPerMetre());
-                calibration_.MarkScaleCalculated(false);
+                const double scale = t * 1000 / calibration_.UnitsPerMetre();
+                if (UsableScale(scale)) {
+                    calibration_.LeaveFit();
+                    calibration_.SetScale(scale);
+                    calibration_.MarkScaleCalculated(false);
+                } else {
+                    services_.Dialogs.Message(ScaleRefusal(scale, "The calculated scale"), "Calculate Scale",
+                                              MessageButtons::Ok, MessageIcon::Warning);
+                }
             }
             RedrawPlan();
         },
@@ -316,9 +332,10 @@ void Session::CalculateSlope() {
         services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
         [this](const CaptureResult& r) {
             services_.Hooks.SetWindowBackground(colours::WindowGrey);
-            const double run = Distance(r.First, r.Second) * calibration_.MetresPerCount() *
-                               calibration_.UnitsPerMetre();
-            if (run == 0) {
+            const double apart = Distance(r.First, r.Second);
+            const double run = apart * calibration_.MetresPerCount() * calibration_.UnitsPerMetre();
+            // Only points at one place are the points' fault; the scale is always usable.
+            if (apart == 0) {
                 services_.Dialogs.Message("The two points are at the same place, so no slope can be worked out from "
                                           "them. The slope stays as it was.",
                                           "Calculate Slope");
@@ -343,6 +360,7 @@ void Session::Exit() {
     positions_ = services_.Hooks.CurrentPositions();
     try {
         quality_.Save(services_.Profile);
+        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {
         // The run ends anyway, but the user must know that its changes are not kept.
@@ -351,6 +369,22 @@ void Session::Exit() {
                                   "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
     }
     services_.Hooks.EndProgram();
+}
+
+double Session::PointAccuracyCounts() const {
+    if (settings_.Emulation == "Format7" && plan_.View().HasViewport()) return plan_.View().CountsPerPixel();
+    return settings_.TabletAccuracy * digitiser_.Resolution;
+}
+
+void Session::FigureFinished() {
+    const TracedFigure figure = LastTracedFigure(points_);
+    lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
+    figures_.SetLastUncertainty(lastUncertainty_);
+    const UnitRow* unit = FindUnit(calibration_.UnitName());
+    model_.SetText("TxtPlusMinus",
+                   lastUncertainty_.Area
+                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
+                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {
