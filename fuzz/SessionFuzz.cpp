@@ -1,10 +1,14 @@
 // A whole measuring session on fakes, fed bytes on the line (Formats 1 to 6 and an unknown name) or
-// pointer events (Format 7) and commands, keys, clock steps and dialog answers, all from the input.
+// pointer events (Format 7) and commands, keys, clock steps, typed texts, failing opens and the tablet
+// configuration dialog with its live test, all from the input, in the C locale or a decimal-comma one.
 // Besides the sanitizers, the invariants of the measurement are checked after every operation.
+#include "DecimalComma.h"
 #include "SessionOps.h"
 
+#include "calibration/Calibration.h"
 #include "core/Session.h"
 #include "digitiser/ReportEncoder.h"
+#include "digitiser/TabletConfig.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/SessionFakes.h"
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,18 +38,29 @@ struct Bytes {
         --N;
         return *P++;
     }
+    std::string Text() {
+        const std::uint8_t b = Next();
+        if (b >= 0x80) return fuzz::TypedTexts()[(b - 0x80) % fuzz::TypedTexts().size()];
+        std::string text;
+        for (int n = b % 32; n > 0 && More(); --n) text += static_cast<char>(Next());
+        return text;
+    }
 };
 
 const std::array<const char*, 8> Emulations{"Format1", "Format2", "Format3", "Format4",
                                             "Format5", "Format6", "Format7", "Format9"};
 const std::array<const char*, 4> RatePers{"Area", "Length", "Volume", "CutFill"};
 
-const std::array<const char*, 28> Commands{
+// New entries go at the end, so that the seeds keep their meaning.
+const std::array<const char*, 32> Commands{
     "MnuAdd",       "MnuSubtract",  "CmdPlus",        "CmdMinus",       "MnuResetAccum",  "MnuLengthMode",
     "MnuBeeps",     "MnuTabletReset", "MnuClearScreen", "MnuCFStart",   "MnuCFStop",      "MnuLabel",
     "Command1",     "MnuUnits1_0",  "MnuUnits1_3",    "MnuUnits1_9",    "MnuScale1_0",    "MnuScale1_5",
     "MnuScale1_12", "MnuSlope1_0",  "MnuSlope1_4",    "MnuPasteA",      "MnuPasteC",      "MnuPasteAllL",
-    "MnuAutoPasteL", "MnuAutoPasteC", "MnuExit",      "MnuPasteCF"};
+    "MnuAutoPasteL", "MnuAutoPasteC", "MnuExit",      "MnuPasteCF",     "MnuScale1_1",    "MnuSlope1_1",
+    "MnuUnits1_2",  "MnuUnits1_6"};
+const std::array<int, 4> OpenFailures{serial_error::DeviceUnavailable, serial_error::PortAlreadyOpen,
+                                      serial_error::PortInUse, serial_error::DeviceLost};
 const std::array<int, 7> Keys{107, 187, 109, 189, 76, 108, 115};
 
 struct Rig : SessionFakes {
@@ -52,6 +68,70 @@ struct Rig : SessionFakes {
     RecordingSurface surface;
     Session session{Services(port, surface)};
 };
+
+// The tablet configuration dialog: what the engine last showed on it, and whether a control can be used.
+class ConfigDialog : public TabletConfigView {
+public:
+    explicit ConfigDialog(Session& s)
+        : config_(TabletConfigServices{s.Settings(), s.Digitiser(), s.Link(), s.Reader(),
+                                       s.Services().Dialogs, s.Services().Clock, s.Services().Timers,
+                                       [&s] { s.Cal().RecomputeMetresPerCount(); }},
+                  *this) {
+        config_.Load();
+    }
+
+    void ShowForm(const TabletConfigForm&) override {}
+    void ShowSize(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void SetTestText(const std::string&, const std::string&) override {}
+    void ShowTestPanel(bool visible, const std::string&) override { panelVisible_ = visible; }
+    void SetTestButtonCaption(const std::string& caption) override { testCaption_ = caption; }
+    void SetEditingEnabled(bool enabled) override { editing_ = enabled; }
+
+    // Runs one action; false once the dialog is closed.
+    bool Act(Bytes& in) {
+        const std::uint8_t action = in.Next() % fuzz::TabletActionCount;
+        // A running test leaves only End Test and Escape; OK and the boxes are disabled.
+        if (!editing_ && action != fuzz::TabletTest && action != fuzz::TabletCancel) return true;
+        switch (action) {
+        case fuzz::TabletOption: {
+            const int group = in.Next() % ConfigGroupCount;
+            config_.OptionClicked(group, in.Next() % 8);
+            break;
+        }
+        case fuzz::TabletUnit: config_.ResolutionUnitClicked(in.Next() & 1); break;
+        case fuzz::TabletResolution: config_.ResolutionEdited(in.Text()); break;
+        case fuzz::TabletWidth: config_.WidthEdited(in.Text()); break;
+        case fuzz::TabletHeight: config_.HeightEdited(in.Text()); break;
+        case fuzz::TabletSetup: config_.SetupEdited(in.Text()); break;
+        case fuzz::TabletInches: config_.InchesClicked(in.Next() & 1); break;
+        case fuzz::TabletOk: config_.Ok(); return false;
+        case fuzz::TabletCancel: config_.Cancel(); return false;
+        case fuzz::TabletTest: config_.TestClicked(); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // The test button, the panel and the editing controls always agree with the test state.
+    void CheckShown() const {
+        const bool testing = config_.Testing();
+        Check(editing_ == !testing && panelVisible_ == testing);
+        Check(testCaption_ == (testing ? "End Test" : "Test"));
+    }
+
+private:
+    TabletConfig config_;
+    bool editing_ = true;
+    bool panelVisible_ = false;
+    std::string testCaption_ = "Test";
+};
+
+// The emulation's format number, 0 for none that carries reports on the line.
+int FormatOf(const std::string& emulation) {
+    for (int f = 1; f <= 6; ++f)
+        if (emulation == "Format" + std::to_string(f)) return f;
+    return 0;
+}
 
 bool Same(const Measurement& a, const Measurement& b) {
     return a.Length == b.Length && a.Area == b.Area && a.Volume == b.Volume && a.Derived == b.Derived;
@@ -79,7 +159,7 @@ void CheckInvariants(Session& s, bool wasRunning) {
           std::isfinite(acc.Derived));
     const std::string& status = s.Digitiser().MeasureStatus;
     Check(status == "Inactive" || status == "Waiting" || status == "Measuring" || status == "Finished" ||
-          status == "LFinished");
+          status == "LFinished" || status == "Testing");
     // Nothing but the end of the program stops a run once it has begun.
     if (wasRunning) Check(s.Running());
 }
@@ -99,16 +179,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.profile.Set("Rate", "2.5");
     rig.profile.Set("Depth", "1.5");
     rig.profile.Set("ShowInitHelp", "NO");
+    fuzz::UseDecimalComma(flags & 16);
     Session& s = rig.session;
     s.Load();
     s.Command("Command1");
-    const int format = emulation + 1; // 1 to 6 carry reports
+    std::unique_ptr<ConfigDialog> config;
 
     // What the accumulators must hold: the sum of every Add less every Subtract since the last reset.
     Measurement expected = s.Measurements().Accumulated();
     bool wasRunning = s.Running();
     while (in.More() && !s.Ended()) {
-        const std::uint8_t op = in.Next() % fuzz::OpCount;
+        std::uint8_t op = in.Next() % fuzz::OpCount;
+        // A modal dialog keeps the main window's input away; the line and the clock go on.
+        const bool windowInput = op == fuzz::Press || op == fuzz::Move || op == fuzz::Release ||
+                                 op == fuzz::Command || op == fuzz::Key || op == fuzz::CaptureOk ||
+                                 op == fuzz::DepthBox || op == fuzz::DepthDialog || op == fuzz::RateDialog;
+        if (config && windowInput) continue;
         int accSign = 0;
         bool resetAsked = false;
         const Measurement last = s.Measurements().LastMeasurement();
@@ -123,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int b = in.Next();
             const int x = in.Next() << 8 | in.Next();
             const int y = in.Next() << 8 | in.Next();
-            if (format > 6) break;
+            const int format = FormatOf(s.Settings().Emulation);
+            if (format == 0) break;
             const ReportLimits l = LimitsOf(format);
             const std::string r = EncodeReport(format, b & l.ButtonMask, x % (l.MaxCoordinate + 1),
                                                y % (l.MaxCoordinate + 1));
@@ -160,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case fuzz::Repaint: s.Repaint(); break;
         case fuzz::AnswerNo: rig.dialogs.MessageAnswers.push_back(MessageResult::No); break;
-        case fuzz::TypeText: rig.dialogs.InputAnswers.push_back("T" + std::to_string(in.Next())); break;
+        case fuzz::TypeText: rig.dialogs.InputAnswers.push_back(in.Text()); break;
         case fuzz::CommEvent: {
             const std::uint8_t e = in.Next();
             rig.port.RaiseEvent(e & 1 ? 1001 + (e >> 1) % 10 : 1 + (e >> 1) % 6);
@@ -173,6 +260,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else s.CaptureOk(std::to_string(v / 2));
             break;
         }
+        case fuzz::FailOpen: rig.port.FailNextOpenWith = OpenFailures[in.Next() % OpenFailures.size()]; break;
+        case fuzz::DepthBox: s.DepthTyped(in.Text()); break;
+        case fuzz::DepthDialog: {
+            const int option = in.Next() % Calibration::DepthOptions;
+            s.DepthDialogOk(option, in.Text());
+            break;
+        }
+        case fuzz::RateDialog: {
+            const int option = in.Next() % Calibration::RateOptions;
+            const std::string rate = in.Text();
+            s.Cal().RateDialogOk(option, rate, in.Text());
+            break;
+        }
+        case fuzz::Tablet:
+            if (!config) {
+                config = std::make_unique<ConfigDialog>(s);
+                // OK and Cancel both stop the run; the user starts again.
+                wasRunning = false;
+            }
+            if (!config->Act(in)) config.reset();
+            break;
         default: break;
         }
         if (s.Ended()) break;
@@ -187,8 +295,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected = acc;
         }
         Check(Same(acc, expected));
-        CheckInvariants(s, wasRunning);
-        wasRunning = wasRunning || s.Running();
+        if (config) config->CheckShown();
+        CheckInvariants(s, wasRunning && !config);
+        wasRunning = wasRunning || (s.Running() && !config);
     }
+    config.reset();
+    fuzz::UseDecimalComma(false);
     return 0;
 }

@@ -1,5 +1,9 @@
 // Any bytes as a settings file: loading never fails, and whatever was loaded survives a save and a
-// reload, both into a fresh file and over the file it came from.
+// reload, both into a fresh file and over the file it came from. Reading and writing never depend on
+// the locale: the file is read in the C locale and again in a decimal-comma one, and each save is
+// reloaded in the other locale.
+#include "DecimalComma.h"
+
 #include "platform/IniProfile.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
@@ -42,8 +46,10 @@ void SameNumber(const char* what, double before, double after) {
     if (written.size() <= 19 && written != numbers::General(after)) Mismatch(what, written, numbers::General(after));
 }
 
+// Compared in the C locale, so that only what was read can differ.
 void ExpectSame(const SettingsRecord& a, const WindowPositions& pa, const SettingsRecord& b,
                 const WindowPositions& pb) {
+    fuzz::UseDecimalComma(false);
     SameText("Emulation", a.Emulation, b.Emulation);
     SameText("Com Port", a.ComPort, b.ComPort);
     SameText("Baud Rate", a.BaudRate, b.BaudRate);
@@ -88,15 +94,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::filesystem::remove(fresh);
 
+    fuzz::UseDecimalComma(false);
     SettingsRecord loaded;
     WindowPositions loadedPositions;
     IniProfile original(input);
     LoadSettings(original, loaded, loadedPositions);
-
-    // Into a fresh file: only the 35 keys, so the device keys fall back to their defaults.
     {
+        fuzz::UseDecimalComma(true);
+        SettingsRecord again;
+        WindowPositions againPositions;
+        LoadSettings(IniProfile(input), again, againPositions);
+        ExpectSame(loaded, loadedPositions, again, againPositions);
+        SameText("Com1 Device", loaded.Com1Device, again.Com1Device);
+        SameText("Com2 Device", loaded.Com2Device, again.Com2Device);
+    }
+
+    // Into a fresh file, saved with a decimal comma: only the 35 keys, so the device keys fall back to
+    // their defaults.
+    {
+        fuzz::UseDecimalComma(true);
         IniProfile target(fresh);
         SaveSettings(target, loaded, loadedPositions);
+        fuzz::UseDecimalComma(false);
         SettingsRecord again;
         WindowPositions againPositions;
         LoadSettings(IniProfile(fresh), again, againPositions);
@@ -105,9 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SameText("fresh Com2 Device", "/dev/ttyS1", again.Com2Device);
     }
 
-    // Over the file it came from: everything else in it stays, the device keys among it.
+    // Over the file it came from, reloaded with a decimal comma: everything else in it stays, the device
+    // keys among it.
     {
         SaveSettings(original, loaded, loadedPositions);
+        fuzz::UseDecimalComma(true);
         SettingsRecord again;
         WindowPositions againPositions;
         LoadSettings(IniProfile(input), again, againPositions);

@@ -1,5 +1,6 @@
 #include "calibration/Calibration.h"
 
+#include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "platform/Numbers.h"
@@ -57,6 +58,7 @@ void Calibration::SetUnits(const std::string& name) {
     for (int i = 0; i < static_cast<int>(UnitMenuNames.size()); ++i) model_.SetChecked(Item("MnuUnits1", i), false);
     const UnitRow* row = FindUnit(name);
     if (row == nullptr) row = FindUnit("Metres");
+    const double ratio = row->UnitsPerMetre / unitsPerMetre_;
     unitsPerMetre_ = row->UnitsPerMetre;
     model_.SetText("LblLength", row->LengthCaption);
     model_.SetText("LblArea", row->AreaCaption);
@@ -69,6 +71,7 @@ void Calibration::SetUnits(const std::string& name) {
     if (row->MenuIndex >= 0) model_.SetChecked(Item("MnuUnits1", row->MenuIndex), true);
     unitName_ = row->Name;
     settings_.Units = name;
+    if (ratio != 1 && unitChanged_) unitChanged_(ratio);
 }
 
 void Calibration::SetScale(double scale) {
@@ -82,10 +85,51 @@ void Calibration::SetScale(double scale) {
     }
     if (!preset) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
     model_.SetText("TxtScale", "1:" + numbers::General(scale));
+    if (ActiveFit()) ShowFitScale();
 }
 
 void Calibration::RecomputeMetresPerCount() {
+    // A fit knows its metres per count; the scale it stands for depends on the resolution.
+    if (ActiveFit()) {
+        metresPerCount_ = FitMetresPerCount();
+        settings_.Scale = metresPerCount_ * 1000 * digitiser_.Resolution;
+        return;
+    }
     if (digitiser_.Resolution > 0) metresPerCount_ = settings_.Scale / 1000 / digitiser_.Resolution;
+}
+
+bool Calibration::UseFit(std::vector<ControlPair> countsToMetres) {
+    int used = 0;
+    for (const ControlPair& p : countsToMetres) used += p.Used ? 1 : 0;
+    FitResult fit = FitPairs(countsToMetres, used >= 3 ? FitKind::Affine : FitKind::Similarity);
+    if (!fit.Ok) return false;
+    fit_ = std::move(fit);
+    fitPoints_ = std::move(countsToMetres);
+    RecomputeMetresPerCount();
+    ShowFitScale();
+    return true;
+}
+
+void Calibration::LeaveFit() {
+    if (!ActiveFit()) return;
+    fit_ = {};
+    fitPoints_.clear();
+    model_.SetChecked("MnuScaleFit", false);
+    model_.SetVisible("LblFit", false);
+    model_.SetVisible("TxtFit", false);
+    SetScale(settings_.Scale);
+}
+
+double Calibration::FitMetresPerCount() const { return std::sqrt(std::fabs(fit_.Transform.Determinant())); }
+
+void Calibration::ShowFitScale() {
+    for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i) model_.SetChecked(Item("MnuScale1", i), false);
+    model_.SetChecked("MnuScaleFit", true);
+    model_.SetText("TxtScale", "1:" + numbers::General(numbers::RoundedToDigits(settings_.Scale, 4)) + "\u2248");
+    model_.SetText("TxtFit", std::string(fit_.Kind == FitKind::Affine ? "Affine" : "Similarity") + " fit, " +
+                                 std::to_string(fit_.UsedPoints) + " points");
+    model_.SetVisible("LblFit", true);
+    model_.SetVisible("TxtFit", true);
 }
 
 void Calibration::UnitsMenu(int index) {
@@ -96,6 +140,7 @@ void Calibration::UnitsMenu(int index) {
 
 void Calibration::ScaleMenu(int index) {
     if (index < 2 || index >= static_cast<int>(ScalePresets.size())) return;
+    LeaveFit();
     SetScale(ScalePresets[index].Scale);
 }
 
@@ -110,7 +155,15 @@ void Calibration::UserDefinedScale() {
                          "User Defined Scale", MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    SetScale(numbers::Read(text));
+    const double scale = numbers::Read(text);
+    // 0 would drop every outline, a negative scale gives negative lengths, a huge one infinite totals.
+    if (!UsableScale(scale)) {
+        dialogs_.Message(ScaleRefusal(scale, "The scale"), "User Defined Scale", MessageButtons::Ok,
+                         MessageIcon::Warning);
+        return;
+    }
+    LeaveFit();
+    SetScale(scale);
     model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "calibration/PointFit.h"
 #include "calibration/UnitTable.h"
 #include "digitiser/DigitiserState.h"
 #include "platform/Dialogs.h"
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace kestrava {
 
@@ -31,6 +33,11 @@ public:
     static double ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm);
 
     void SetUnits(const std::string& name);
+    // Told the ratio new / old of UnitsPerMetre whenever SetUnits changes it, so that what is kept in
+    // display units can follow.
+    void SetUnitChangeListener(std::function<void(double ratio)> listener) {
+        unitChanged_ = std::move(listener);
+    }
     void SetScale(double scale);
     // Scale = current scale, new resolution: used when the tablet configuration is accepted.
     void RecomputeMetresPerCount();
@@ -40,6 +47,19 @@ public:
     void UserDefinedScale();
     // Moves the Scale menu's check marks after a calculated scale.
     void MarkScaleCalculated(bool startRefused);
+
+    // A control-point fit from tablet counts to metres in force instead of a scale: lengths and areas
+    // are measured through it, the scale is its mean scale. Refused (false, nothing changed) when the
+    // points cannot fix a transform; two used points give a similarity, more an affine fit.
+    bool UseFit(std::vector<ControlPair> countsToMetres);
+    // Back to the scale alone (the Scale menu's other items): the scale stays the fit's mean scale
+    // until they set their own.
+    void LeaveFit();
+    // The fit in force, or null.
+    const FitResult* ActiveFit() const { return fit_.Ok ? &fit_ : nullptr; }
+    const std::vector<ControlPair>& FitPoints() const { return fitPoints_; }
+    // sqrt(|determinant|) of the fit in metres per count: the length of a count on average.
+    double FitMetresPerCount() const;
 
     void SetSlope(double degrees, const std::string& text);
     // Items 1 to 14 (item 0, the calculation, needs the two-point capture); the check mark moves to
@@ -71,15 +91,19 @@ public:
 
 private:
     void ApplyRatePer(int option);
+    void ShowFitScale();
 
     SettingsRecord& settings_;
     DigitiserState& digitiser_;
     DisplayModel& model_;
     Dialogs& dialogs_;
     double metresPerCount_ = 0;
+    FitResult fit_;
+    std::vector<ControlPair> fitPoints_;
     double unitsPerMetre_ = 1;
     std::string unitName_ = "Metres";
     double slopeFactor_ = 1.0;
+    std::function<void(double)> unitChanged_;
 };
 
 } // namespace kestrava

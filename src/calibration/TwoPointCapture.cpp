@@ -56,8 +56,9 @@ void TwoPointCapture::ReadPoint(bool second) {
 }
 
 bool TwoPointCapture::Ok(const std::string& typed) {
-    if (step_ != Step::Value) return false;
-    double value = numbers::IsNumber(typed) ? numbers::Read(typed) : 0;
+    if (!Active()) return false;
+    // Before the value is asked for there is no value yet: the same beep and empty box as a bad one.
+    const double value = step_ == Step::Value && numbers::IsNumber(typed) ? numbers::Read(typed) : 0;
     if (!(value > 0.001)) {
         sound_.Beep();
         view_->EmptyValue();

@@ -60,6 +60,12 @@ std::vector<MenuItem> BuildMenu() {
     add.Shortcut = "Ctrl+A";
     MenuItem subtract = Item("MnuSubtract", "&Subtract From Accumulators", 11);
     subtract.Shortcut = "Ctrl+S";
+    MenuItem undo = Item("MnuUndo", "&Undo");
+    undo.Shortcut = "Ctrl+Z";
+    MenuItem cancel = Item("MnuCancelFigure", "&Cancel Figure");
+    cancel.Shortcut = "Esc";
+    MenuItem deleteFigure = Item("MnuDeleteFigure", "&Delete Figure");
+    deleteFigure.Shortcut = "Del";
     MenuItem reset = Item("MnuTabletReset", "&Reset Tablet");
     reset.Enabled = false;
     MenuItem stop = Item("MnuCFStop", "St&op Cut and Fill", 5);
@@ -102,10 +108,12 @@ std::vector<MenuItem> BuildMenu() {
              Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
-             Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
+             Separator("MnuHyphenFigures"), undo, cancel, deleteFigure, Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),
+             // Beside the Scale menu, whose thirteen items stay as they are: a least-squares fit.
+             Item("MnuScaleFit", "Scale from Control &Points...", 7),
              Sub("MnuUnits", "&Units", 6, units), Sub("MnuSlope", "&Slope Correction", 8, slope),
              Item("MnuDepth", "&Depth or Interval...", 9), Item("MnuRate", "&Rate...", 24),
              Item("MnuBeeps", "&Beeps"), registerDrawing}),
@@ -175,6 +183,11 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    // Beside the status: the uncertainty of the last figure, and the control-point fit when in force.
+    Box(model, "LblPlusMinus", "\u00b1 Last");
+    Box(model, "TxtPlusMinus", "");
+    Box(model, "LblFit", "Calibration", colours::Black, false);
+    Box(model, "TxtFit", "", colours::Black, false);
     Box(model, "Light1", "", colours::LightGrey);
     Box(model, "Light2", "", colours::White);
     Box(model, "Command1", "Start");

@@ -89,15 +89,10 @@ void CutFill::AddContour(double area, double volume, const std::string& letter) 
     const double u = calibration_.UnitsPerMetre();
     const double a1 = area_[i - 1];
     const double a2 = area_[i];
-    double v;
-    if (a1 == a2) {
-        v = d * a2; // equal contours: a prism, and the ratio form would divide by zero
-    } else {
-        const double h = d * (a1 - a2);
-        const double q = std::sqrt(a1 / a2) - 1;
-        const double x = a1 * d;
-        v = (h / q + x) / 3;
-    }
+    // The frustum of height d between the two areas. Its closed form holds for every pair, also for
+    // areas a rounding step apart (the same outline traced again), where a ratio form would divide by
+    // almost nothing.
+    const double v = d / 3 * (a1 + a2 + std::sqrt(a1 * a2));
     slice_[i] = u * (v - d * a2);
     total_ += volume + slice_[i];
     model_.SetText("TxtCutandFill", numbers::Fixed1(total_));

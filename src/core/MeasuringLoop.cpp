@@ -2,6 +2,7 @@
 
 #include "calibration/Calibration.h"
 #include "core/Geometry.h"
+#include "core/MeasuringMap.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
 #include "core/Results.h"
@@ -13,7 +14,23 @@
 namespace kestrava {
 
 MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
-    : p_(parts), exitProgram_(std::move(exitProgram)) {}
+    : p_(parts), exitProgram_(std::move(exitProgram)) {
+    p_.Reader.SetPortFailureListener([this] { DropOpenFigure(); });
+}
+
+// The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
+// figure the user never traced. Finished figures stay.
+void MeasuringLoop::DropOpenFigure() {
+    auto& s = p_.State;
+    if (s.MeasureStatus != "Measuring") return;
+    p_.Points.DropOpenFigure();
+    runningLength_ = 0;
+    runningArea_ = 0;
+    s.StartButton = 0;
+    s.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
+    p_.Plan.Redraw();
+}
 
 void MeasuringLoop::SetLengthMode(bool on) {
     lengthMode_ = on;
@@ -73,6 +90,7 @@ void MeasuringLoop::AfterPress(int b) {
         p_.Results.ShowCurrentLength(runningLength_);
         const std::string& status = p_.State.MeasureStatus;
         bool finished = false;
+        const int letter = p_.Results.FigureLetter();
         if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
@@ -80,6 +98,7 @@ void MeasuringLoop::AfterPress(int b) {
             p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y);
             finished = true;
         }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
         if (finished) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";
@@ -115,14 +134,18 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (s.MeasureStatus == "LFinished") {
             p_.Plan.EraseRubberBand();
         } else {
-            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
-                          runningLength_, runningArea_);
+            AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
         s.MeasureStatus = "Measuring";
         // The reader latches any press, also one ignored above; the figure belongs to this press's button.
         s.StartButton = p.B;
+        currentLengthBefore_ = p_.Results.CurrentLength();
+        lengthBefore_ = p_.Model.Text("TxtLength");
+        areaBefore_ = p_.Model.Text("TxtArea");
+        volumeBefore_ = p_.Model.Text("TxtVolume");
+        cutFillBefore_ = p_.Model.Text("TxtCutandFill");
         p_.Model.SetText("TxtArea", "Measuring");
         p_.Model.SetText("TxtVolume", "Measuring");
         if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");
@@ -146,6 +169,49 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     if (p_.Settings.Beeps == "ON") p_.Sound.Beep();
     p_.Model.SetText("TxtStatus", s.MeasureStatus);
     p_.Reader.WaitForRelease(then);
+    return true;
+}
+
+void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
+    // Through a control-point fit when one is in force; else by the scale, exactly as always.
+    if (p_.Calibration.ActiveFit())
+        SegmentUpdateThrough(x1, y1, x2, y2, MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+    else
+        SegmentUpdate(x1, y1, x2, y2, p_.Calibration.MetresPerCount(), runningLength_, runningArea_);
+}
+
+bool MeasuringLoop::RemoveLastPoint() {
+    auto& s = p_.State;
+    if (!s.Running || s.MeasureStatus != "Measuring") return false;
+    const int open = p_.Points.OpenCount();
+    if (open <= 1) return AbandonFigure();
+    p_.Points.RemoveLast();
+    // Summed again in tracing order, so the figure ends exactly as if the point had never been set.
+    const auto& list = p_.Points.Points();
+    const std::size_t first = list.size() - static_cast<std::size_t>(open - 1);
+    runningLength_ = 0;
+    runningArea_ = 0;
+    for (std::size_t i = first + 1; i < list.size(); ++i)
+        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
+    s.PreviousPoint = {list.back().X, list.back().Y};
+    p_.Results.ShowCurrentLength(runningLength_);
+    return true;
+}
+
+bool MeasuringLoop::AbandonFigure() {
+    auto& s = p_.State;
+    if (!s.Running || s.MeasureStatus != "Measuring") return false;
+    for (int n = p_.Points.OpenCount(); n > 0; --n) p_.Points.RemoveLast();
+    runningLength_ = 0;
+    runningArea_ = 0;
+    p_.Results.SetCurrentLength(currentLengthBefore_);
+    p_.Model.SetText("TxtLength", lengthBefore_);
+    p_.Model.SetText("TxtArea", areaBefore_);
+    p_.Model.SetText("TxtVolume", volumeBefore_);
+    p_.Model.SetText("TxtCutandFill", cutFillBefore_);
+    s.StartButton = 0;
+    s.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
     return true;
 }
 

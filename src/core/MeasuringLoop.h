@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Results.h"
 #include "digitiser/DigitiserReader.h"
 #include "digitiser/DigitiserState.h"
 #include "digitiser/SerialLink.h"
@@ -49,11 +50,21 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
+    // Runs after a figure was finished and lettered (not for an outline too small to count).
+    std::function<void()> FigureFinished;
+    // Takes back the last point of the figure being traced (its first point abandons it). The
+    // running length and area are summed again over what is left. False when no figure is open.
+    bool RemoveLastPoint();
+    // Drops the figure being traced: its points go, the boxes show what they showed before it began.
+    bool AbandonFigure();
+
 private:
     void ContinueStart();
     void NextPass();
     void OnPoint(DigitiserPoint p);
     void AfterPress(int b);
+    void AddSegment(double x1, double y1, double x2, double y2);
+    void DropOpenFigure();
 
     Parts p_;
     std::function<void()> exitProgram_;
@@ -61,6 +72,9 @@ private:
     double runningLength_ = 0;
     double runningArea_ = 0;
     TabletPoint startPoint_;
+    // What the boxes showed when the open figure began, for its abandonment.
+    double currentLengthBefore_ = 0;
+    std::string areaBefore_, volumeBefore_, cutFillBefore_, lengthBefore_;
 };
 
 } // namespace kestrava

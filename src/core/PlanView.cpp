@@ -23,8 +23,20 @@ void PlanView::Prepare() {
     surface_.SetPenMode(PenMode::Copy);
     const double r = state_.Resolution;
     surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    // A job opened before Start has its figures shown again on the fresh tablet.
+    if (points_.Count() > 0) DrawStored();
     surface_.SetPenMode(PenMode::Xor);
     surface_.Refresh();
+}
+
+void PlanView::DrawStored() {
+    DrawFigures(surface_, points_, colours::Red);
+    if (highlight_ == 0) return;
+    const auto [first, end] = points_.RangeOfLetter(highlight_);
+    surface_.SetPenMode(PenMode::Copy);
+    const auto& list = points_.Points();
+    for (std::size_t i = first + 1; i < end; ++i)
+        surface_.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, colours::Magenta);
 }
 
 bool PlanView::Redraw() {
@@ -34,7 +46,7 @@ bool PlanView::Redraw() {
     surface_.SetPenMode(PenMode::Copy);
     const double r = state_.Resolution;
     surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
-    DrawFigures(surface_, points_, colours::Red);
+    DrawStored();
     surface_.SetPenMode(PenMode::Xor);
     for (const auto& label : labels_.Labels()) DrawLabelAt(label.Text, label.X, label.Y);
     surface_.Refresh();

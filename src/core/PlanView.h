@@ -31,14 +31,20 @@ public:
     // The figures, letters and labels on another surface (a printed page), in blackness mode.
     static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour);
     Surface& Target() { return surface_; }
+    // The figure selected in the figures list is drawn in the highlight colour; 0 = none.
+    void SetHighlight(int letter) { highlight_ = letter; }
+    int Highlight() const { return highlight_; }
     ViewTransform& View() { return view_; }
     const ViewTransform& View() const { return view_; }
 
 private:
+    void DrawStored();
+
     Surface& surface_;
     DigitiserState& state_;
     const PointList& points_;
     const LabelStore& labels_;
+    int highlight_ = 0;
     ViewTransform view_;
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
@@ -31,7 +33,44 @@ public:
             }
     }
     void Clear() { points_.clear(); }
+    // Forgets the points of a figure that was never finished (those after the last end mark).
+    void DropOpenFigure() {
+        while (!points_.empty() && !points_.back().End)
+            points_.pop_back();
+    }
     const std::vector<Point>& Points() const { return points_; }
+
+    // The points of the figure being traced: those after the last end mark.
+    int OpenCount() const {
+        int n = 0;
+        for (auto it = points_.rbegin(); it != points_.rend() && !it->End; ++it) ++n;
+        return n;
+    }
+    void RemoveLast() {
+        if (!points_.empty()) points_.pop_back();
+    }
+    // [first, end) of the figure whose end mark carries `letter`; first == end when there is none.
+    std::pair<std::size_t, std::size_t> RangeOfLetter(int letter) const {
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            if (!points_[i].End || points_[i].Letter != letter) continue;
+            std::size_t first = i;
+            while (first > 0 && !points_[first - 1].End) --first;
+            return {first, i + 1};
+        }
+        return {0, 0};
+    }
+    std::vector<Point> Take(std::size_t first, std::size_t end) {
+        std::vector<Point> taken(points_.begin() + static_cast<std::ptrdiff_t>(first),
+                                 points_.begin() + static_cast<std::ptrdiff_t>(end));
+        points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(first),
+                      points_.begin() + static_cast<std::ptrdiff_t>(end));
+        return taken;
+    }
+    void Insert(std::size_t at, const std::vector<Point>& points) {
+        if (at > points_.size()) at = points_.size();
+        points_.insert(points_.begin() + static_cast<std::ptrdiff_t>(at), points.begin(), points.end());
+    }
+    void Restore(std::vector<Point> points) { points_ = std::move(points); }
 
 private:
     std::vector<Point> points_;

@@ -2,12 +2,14 @@
 
 #include "calibration/Calibration.h"
 #include "core/CutFill.h"
+#include "core/FigureBook.h"
 #include "core/FigureLetters.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kestrava {
 
@@ -51,9 +53,10 @@ void Results::FinishLine(double runningLength, double firstX, double firstY) {
         model_.SetText("TxtCost", "n/a");
         model_.AppendText("TxtCostHist", letter + ": n/a" + Crlf);
     }
+    last_ = {currentLength_, 0, 0, derived};
+    RecordFigure(false, firstX, firstY);
     PrintLetter(firstX, firstY);
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
-    last_ = {currentLength_, 0, 0, derived};
 }
 
 void Results::FinishOutline(double runningLength, double runningArea, double firstX, double firstY) {
@@ -64,6 +67,7 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
         // Too small to count: no letter, no lines, no boxes. Nothing of it is left to add but its length
         // and area; volume and derived value are 0 rather than an earlier figure's.
         last_ = {currentLength_, currentArea_, 0, 0};
+        if (book_) book_->NoPending();
         return;
     }
     const std::string letter = NextLetter();
@@ -83,22 +87,68 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
     else if (per == "CutFill") derived = numbers::Read(model_.Text("TxtCutandFill")) * rate;
     model_.SetText("TxtCost", numbers::Fixed2(derived));
     model_.AppendText("TxtCostHist", letter + ":" + model_.Text("TxtCost") + Crlf);
+    last_ = {currentLength_, currentArea_, currentVolume_, derived};
+    RecordFigure(true, firstX, firstY);
     PrintLetter(firstX, firstY);
     if (model_.Checked("MnuAutoPasteA")) CopyNumber(currentArea_);
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
     if (model_.Checked("MnuAutoPasteV")) CopyNumber(currentVolume_);
     if (model_.Checked("MnuAutoPasteC")) CopyNumber(derived);
-    last_ = {currentLength_, currentArea_, currentVolume_, derived};
 }
 
-void Results::Accumulate(int sign) {
-    if (!(last_.Length > 0.001)) return;
+void Results::RecordFigure(bool outline, double firstX, double firstY) {
+    if (!book_) return;
+    Figure f;
+    f.Letter = letter_;
+    f.Kind = outline ? FigureKind::Outline : FigureKind::Line;
+    // The figure's points run from after the previous end mark to its own, the last stored point.
+    const auto& list = points_.Points();
+    std::size_t first = list.empty() ? 0 : list.size() - 1;
+    while (first > 0 && !list[first - 1].End) --first;
+    for (std::size_t i = first; i < list.size(); ++i) f.Points.push_back({list[i].X, list[i].Y});
+    if (f.Points.empty()) f.Points.push_back({firstX, firstY});
+    f.Length = last_.Length;
+    if (outline) {
+        f.Area = last_.Area;
+        f.Volume = last_.Volume;
+    }
+    if (outline || calibration_.RatePer() == "Length") f.Derived = last_.Derived;
+    const double mpc = calibration_.MetresPerCount();
+    f.Calibration = {mpc > 0 ? calibration_.Scale() / 1000 / mpc : 0, calibration_.Scale(), calibration_.UnitName(),
+                     calibration_.UnitsPerMetre(), calibration_.SlopeFactor(), model_.Text("TxtSlope"),
+                     calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), model_.Text("LblCost")};
+    book_->Record(std::move(f));
+}
+
+void Results::Recount(const Figure& figure, int sign) {
+    if (figure.Accumulated == 0) return;
+    const int s = sign * figure.Accumulated;
+    acc_.Length += s * figure.Length;
+    acc_.Area += s * figure.Area.value_or(0);
+    acc_.Volume += s * figure.Volume.value_or(0);
+    acc_.Derived += s * figure.Derived.value_or(0);
+    ShowAccumulators();
+}
+
+void Results::Restore(const State& state) {
+    currentLength_ = state.CurrentLength;
+    currentArea_ = state.CurrentArea;
+    currentVolume_ = state.CurrentVolume;
+    last_ = state.Last;
+    acc_ = state.Accumulated;
+    letter_ = state.Letter;
+}
+
+bool Results::Accumulate(int sign) {
+    if (!(last_.Length > 0.001)) return false;
     acc_.Length += sign * last_.Length;
     acc_.Area += sign * last_.Area;
     acc_.Volume += sign * last_.Volume;
     acc_.Derived += sign * last_.Derived;
     last_ = {};
     ShowAccumulators();
+    if (book_) book_->Accumulated(sign);
+    return true;
 }
 
 void Results::ShowAccumulators() {
@@ -120,6 +170,24 @@ void Results::Reset() {
     model_.SetText("TxtAccumCost", numbers::Fixed2(acc_.Derived));
     model_.SetText("TxtCostHist", "");
     letter_ = 65;
+}
+
+void Results::ChangeUnits(double ratio) {
+    const double k[] = {ratio, ratio * ratio, ratio * ratio * ratio};
+    for (Measurement* m : {&last_, &acc_}) {
+        m->Length *= k[0];
+        m->Area *= k[1];
+        m->Volume *= k[2];
+    }
+    currentLength_ *= k[0];
+    currentArea_ *= k[1];
+    currentVolume_ *= k[2];
+    // A box that shows "Measuring" or "n/a" keeps it.
+    const std::pair<const char*, double> shown[] = {
+        {"TxtLength", currentLength_}, {"TxtArea", currentArea_}, {"TxtVolume", currentVolume_},
+        {"TxtAccumL", acc_.Length},    {"TxtAccumA", acc_.Area},  {"TxtAccumV", acc_.Volume}};
+    for (const auto& [box, value] : shown)
+        if (numbers::IsNumber(model_.Text(box))) model_.SetText(box, numbers::Fixed1(value));
 }
 
 void Results::CopyNumber(double value) { clipboard_.SetText(numbers::Fixed2(value)); }

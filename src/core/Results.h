@@ -9,8 +9,10 @@ namespace kestrava {
 
 class Calibration;
 class CutFill;
+class FigureBook;
 class PlanView;
 class PointList;
+struct Figure;
 
 struct Measurement {
     double Length = 0;
@@ -31,10 +33,15 @@ public:
     // The figure's first point, where its letter is printed when it is finished.
     void FinishLine(double runningLength, double firstX, double firstY);
     void FinishOutline(double runningLength, double runningArea, double firstX, double firstY);
-    void AddToAccumulators() { Accumulate(+1); }
-    void SubtractFromAccumulators() { Accumulate(-1); }
+    // False when there was nothing to add or subtract.
+    bool AddToAccumulators() { return Accumulate(+1); }
+    bool SubtractFromAccumulators() { return Accumulate(-1); }
     // The numbers and texts of a reset (the question and the rest of the reset are the session's).
     void Reset();
+    // The unit changed by `ratio` (new units per old unit): the accumulators, the figure awaiting Add
+    // or Subtract and the result boxes become the same quantities in the new unit, so that no total
+    // mixes units. Derived values are not in a unit of length and stay.
+    void ChangeUnits(double ratio);
 
     // Copy Data items, by control name ("MnuPasteL" ... "MnuPasteAllCost"). False for other names.
     bool Copy(const std::string& item);
@@ -50,8 +57,27 @@ public:
     const Measurement& Accumulated() const { return acc_; }
     int FigureLetter() const { return letter_; }
 
+    // Finished figures are recorded in `book` from now on.
+    void SetFigureBook(FigureBook* book) { book_ = book; }
+    // Takes a figure's values out of the accumulators (sign -1) or puts them back (+1), as it had been
+    // counted there; nothing for a figure never added or subtracted.
+    void Recount(const Figure& figure, int sign);
+    // An abandoned figure: the current length is what it was before the figure began.
+    void SetCurrentLength(double length) { currentLength_ = length; }
+    // The pending Add or Subtract counts nothing (its figure was deleted).
+    void ForgetLast() { last_ = {}; }
+    // A reopened job: everything the boxes show is restored by the caller.
+    struct State {
+        double CurrentLength = 0, CurrentArea = 0, CurrentVolume = 0;
+        Measurement Last, Accumulated;
+        int Letter = 65;
+    };
+    State Saved() const { return {currentLength_, currentArea_, currentVolume_, last_, acc_, letter_}; }
+    void Restore(const State& state);
+
 private:
-    void Accumulate(int sign);
+    bool Accumulate(int sign);
+    void RecordFigure(bool outline, double firstX, double firstY);
     void ShowAccumulators();
     std::string NextLetter() const;
     void PrintLetter(double x, double y);
@@ -69,6 +95,7 @@ private:
     Measurement last_;
     Measurement acc_;
     int letter_ = 65;
+    FigureBook* book_ = nullptr;
 };
 
 } // namespace kestrava

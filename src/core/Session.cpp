@@ -1,8 +1,10 @@
 #include "core/Session.h"
 
+#include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/StoredSettingsRepair.h"
 #include "core/ViewCommands.h"
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
@@ -52,11 +54,15 @@ Session::Session(SessionServices services)
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
       plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
+      edits_(figures_, points_, results_, model_),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }) {
     DeclareControls(model_);
+    results_.SetFigureBook(&figures_);
     services_.Port.SetListener(&link_);
+    loop_.FigureFinished = [this] { FigureFinished(); };
+    calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
 Session::~Session() { services_.Port.SetListener(nullptr); }
@@ -72,16 +78,21 @@ void Session::Load() {
     digitiser_.MeasureStatus = "Inactive";
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
+    const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
     digitiser_.TabletHeight = settings_.TabletHeight;
     calibration_.SetUnits(settings_.Units);
     calibration_.SetScale(settings_.Scale);
+    fitSettings_.Load(services_.Profile);
+    settings_.TabletAccuracy = fitSettings_.TabletAccuracy();
+    if (!fitSettings_.FitPoints().empty()) calibration_.UseFit(fitSettings_.FitPoints());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
+    if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
 }
 
 bool Session::Command(const std::string& name) {
@@ -89,6 +100,9 @@ bool Session::Command(const std::string& name) {
     if (name == "Command1") loop_.Start();
     else if (name == "CmdPlus" || name == "MnuAdd") results_.AddToAccumulators();
     else if (name == "CmdMinus" || name == "MnuSubtract") results_.SubtractFromAccumulators();
+    else if (name == "MnuUndo") Undo();
+    else if (name == "MnuCancelFigure") CancelFigure();
+    else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuLabel") AddLabel();
@@ -117,6 +131,10 @@ bool Session::Command(const std::string& name) {
 void Session::KeyDown(int keyCode, int shift) {
     if ((keyCode == 107 && shift == 0) || (keyCode == 187 && shift == 1)) results_.AddToAccumulators();
     else if ((keyCode == 109 || keyCode == 189) && shift == 0) results_.SubtractFromAccumulators();
+    else if (keyCode == 8 && shift == 0) {
+        // Backspace takes back a point; it never reaches into the finished figures.
+        if (loop_.RemoveLastPoint()) RedrawPlan();
+    }
     else if ((keyCode == 76 || keyCode == 108) && shift == 0) AddLabel();
     else if (keyCode == 115 && shift == 4) Exit();
 }
@@ -153,6 +171,28 @@ void Session::RedrawPlan() {
     services_.Hooks.FocusMainWindow();
 }
 
+void Session::Undo() {
+    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) RedrawPlan();
+}
+
+void Session::CancelFigure() {
+    if (loop_.AbandonFigure()) RedrawPlan();
+}
+
+void Session::SelectFigure(int letter) {
+    if (letter != 0 && !figures_.FindLetter(letter)) letter = 0;
+    if (letter == plan_.Highlight()) return;
+    plan_.SetHighlight(letter);
+    if (digitiser_.Running) RedrawPlan();
+}
+
+void Session::DeleteSelectedFigure() {
+    const int letter = plan_.Highlight();
+    if (letter == 0 || !edits_.Delete(letter)) return;
+    plan_.SetHighlight(0);
+    RedrawPlan();
+}
+
 void Session::DepthTyped(const std::string& text) { calibration_.DepthTyped(text); }
 
 void Session::DepthDialogOk(int option, const std::string& typed) {
@@ -187,6 +227,8 @@ void Session::ResetAccumulators() {
     results_.Reset();
     calibration_.SetUnits(settings_.Units);
     points_.Clear();
+    figures_.Clear();
+    plan_.SetHighlight(0);
     labels_.Clear();
     RedrawPlan();
 }
@@ -250,8 +292,15 @@ void Session::CalculateScale() {
                                           "Calculate Scale");
             } else {
                 const double t = r.Value / d * digitiser_.Resolution;
-                calibration_.SetScale(t * 1000 / calibration_.UnitsPerMetre());
-                calibration_.MarkScaleCalculated(false);
+                const double scale = t * 1000 / calibration_.UnitsPerMetre();
+                if (UsableScale(scale)) {
+                    calibration_.LeaveFit();
+                    calibration_.SetScale(scale);
+                    calibration_.MarkScaleCalculated(false);
+                } else {
+                    services_.Dialogs.Message(ScaleRefusal(scale, "The calculated scale"), "Calculate Scale",
+                                              MessageButtons::Ok, MessageIcon::Warning);
+                }
             }
             RedrawPlan();
         },
@@ -280,9 +329,10 @@ void Session::CalculateSlope() {
         services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
         [this](const CaptureResult& r) {
             services_.Hooks.SetWindowBackground(colours::WindowGrey);
-            const double run = Distance(r.First, r.Second) * calibration_.MetresPerCount() *
-                               calibration_.UnitsPerMetre();
-            if (run == 0) {
+            const double apart = Distance(r.First, r.Second);
+            const double run = apart * calibration_.MetresPerCount() * calibration_.UnitsPerMetre();
+            // Only points at one place are the points' fault; the scale is always usable.
+            if (apart == 0) {
                 services_.Dialogs.Message("The two points are at the same place, so no slope can be worked out from "
                                           "them. The slope stays as it was.",
                                           "Calculate Slope");
@@ -306,6 +356,7 @@ void Session::Exit() {
     services_.Hooks.HideMainWindow();
     positions_ = services_.Hooks.CurrentPositions();
     try {
+        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {
         // The run ends anyway, but the user must know that its changes are not kept.
@@ -314,6 +365,22 @@ void Session::Exit() {
                                   "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
     }
     services_.Hooks.EndProgram();
+}
+
+double Session::PointAccuracyCounts() const {
+    if (settings_.Emulation == "Format7" && plan_.View().HasViewport()) return plan_.View().CountsPerPixel();
+    return settings_.TabletAccuracy * digitiser_.Resolution;
+}
+
+void Session::FigureFinished() {
+    const TracedFigure figure = LastTracedFigure(points_);
+    lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
+    figures_.SetLastUncertainty(lastUncertainty_);
+    const UnitRow* unit = FindUnit(calibration_.UnitName());
+    model_.SetText("TxtPlusMinus",
+                   lastUncertainty_.Area
+                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
+                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

@@ -1,8 +1,12 @@
 #pragma once
 #include "calibration/Calibration.h"
 #include "calibration/CaptureView.h"
+#include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/FigurePrecision.h"
+#include "core/FigureBook.h"
+#include "core/FigureEdits.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -85,6 +89,10 @@ public:
     void HistoryShown(HistoryKind kind, bool visible);
     // The depth dialog's OK (option 0 mm, 1 cm, 2 m, 3 in).
     void DepthDialogOk(int option, const std::string& typed);
+    // The figures list: the row selected (0 = none) is highlighted on the plan and is the one Delete
+    // Figure removes.
+    void SelectFigure(int letter);
+    int SelectedFigure() const { return plan_.Highlight(); }
     // ExitProgram: closes the port, saves the settings, ends the program.
     void Exit();
     // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
@@ -104,7 +112,14 @@ public:
     const CutFill& Earthworks() const { return cutFill_; }
     const PointList& Points() const { return points_; }
     const LabelStore& Labels() const { return labels_; }
+    FigureBook& Figures() { return figures_; }
+    const FigureBook& Figures() const { return figures_; }
     bool Running() const { return digitiser_.Running; }
+    // How far one point may be off, in counts: the tablet's accuracy, or with the mouse one screen
+    // pixel at the current zoom.
+    double PointAccuracyCounts() const;
+    // The uncertainty of the last finished figure.
+    const FigureUncertainty& LastUncertainty() const { return lastUncertainty_; }
     bool Ended() const { return ended_; }
 
 private:
@@ -118,6 +133,11 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    void FigureFinished();
+    // Ctrl+Z: the last point of the figure being traced, else the last deletion.
+    void Undo();
+    void CancelFigure();
+    void DeleteSelectedFigure();
 
     SessionServices services_;
     DisplayModel model_;
@@ -129,15 +149,19 @@ private:
     Calibration calibration_;
     TwoPointCapture capture_;
     PointList points_;
+    FigureBook figures_;
     LabelStore labels_;
     PlanView plan_;
     CutFill cutFill_;
     Results results_;
+    FigureEdits edits_;
     MeasuringLoop loop_;
     bool labelWait_ = false;
     int labelOwner_ = 0;
     std::string labelText_;
     bool ended_ = false;
+    FitSettings fitSettings_;
+    FigureUncertainty lastUncertainty_;
 };
 
 } // namespace kestrava

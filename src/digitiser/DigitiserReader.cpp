@@ -313,6 +313,7 @@ void DigitiserReader::SetLight2(bool held) { model_.SetColour("Light2", held ? c
 
 void DigitiserReader::ClosePortAfterFailure() {
     if (!IsPointerFormat() && port_.PortOpen()) port_.SetPortOpen(false);
+    PortFailed();
 }
 
 } // namespace kestrava

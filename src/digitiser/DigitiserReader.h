@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
@@ -53,6 +54,11 @@ public:
 
     // The serial link forwards byte arrival here.
     void BytesReceived();
+    // A failure has closed the port (a read, an open or the device itself): `listener` hears of it.
+    void SetPortFailureListener(DoneCallback listener) { portFailed_ = std::move(listener); }
+    void PortFailed() {
+        if (portFailed_) portFailed_();
+    }
     static constexpr int BurstBytes = 18;
     static constexpr int NoDataMilliseconds = 5000;
 
@@ -95,6 +101,7 @@ private:
     std::vector<Request> frames_;
     int nextToken_ = 1;
     std::vector<int> tokens_;
+    DoneCallback portFailed_;
 };
 
 } // namespace kestrava

@@ -118,6 +118,7 @@ void SerialLink::OnDeviceLost(const std::string& reason) {
     const int port = WholeNumber(settings_.ComPort);
     dialogs_.Message(serial_messages::DeviceLost(PortText(), port_.DeviceName(port)), "Kestrava", MessageButtons::Ok,
                      MessageIcon::None, reason);
+    reader_.PortFailed();
     if (done) done(false);
 }
 
@@ -131,6 +132,7 @@ void SerialLink::ReportFailure(int number, const std::string& description) {
                          MessageIcon::Critical);
     }
     ClosePort();
+    reader_.PortFailed();
 }
 
 void SerialLink::ClosePort() {

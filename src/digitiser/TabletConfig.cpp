@@ -1,6 +1,7 @@
 #include "digitiser/TabletConfig.h"
 
 #include "digitiser/Formats.h"
+#include "digitiser/TabletLimits.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -12,12 +13,17 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 // The same inches factor as the Inches unit, so the test reads as a measurement would.
-constexpr double InchesPerMetre = 39.36408;
+constexpr double InchesPerMetre = 1 / 0.0254;
 constexpr double CentimetresPerMetre = 100;
 
 const char* const Format7Refusal =
     "This test process is not applicable when using Format 7 (Windows pointing device).";
 const char* const NoCommsMessage = "No Communications with tablet. Press 'End Test'";
+const char* const BadResolutionMessage = "The tablet resolution must be a number greater than 0. Type the "
+                                         "resolution of the tablet, in lines per inch "
+                                         "or lines per mm.";
+const char* const BadWidthMessage = "The tablet width must be at most 10 m (10000 mm or 393.7 in).";
+const char* const BadHeightMessage = "The tablet height must be at most 10 m (10000 mm or 393.7 in).";
 const char* const NoResolutionMessage =
     "The tablet resolution must be greater than 0 for the test. Type the resolution of the tablet first.";
 
@@ -115,7 +121,18 @@ void TabletConfig::InchesClicked(bool ticked) {
     view_.ShowSize(WidthCaption(ticked), form_.Width, HeightCaption(ticked), form_.Height);
 }
 
-void TabletConfig::Ok() {
+bool TabletConfig::Ok() {
+    const double resolution = ResolutionPerMm(form_.Resolution, form_.Lpi);
+    const double height = form_.Inches ? InchesToMm(form_.Height) : numbers::Read(form_.Height);
+    const double width = form_.Inches ? InchesToMm(form_.Width) : numbers::Read(form_.Width);
+    // Refused before anything changes, and the dialog stays open for another value.
+    if (const char* refusal = !UsableResolution(resolution) ? BadResolutionMessage
+                              : !UsableTabletSize(width)    ? BadWidthMessage
+                              : !UsableTabletSize(height)   ? BadHeightMessage
+                                                            : nullptr) {
+        s_.Dialogs.Message(refusal, "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
     if (testing_) EndTest();
     if (s_.Settings.Emulation != "Format7") s_.Link.CloseIfOpen();
     s_.Digitiser.Running = false;
@@ -125,15 +142,14 @@ void TabletConfig::Ok() {
 
     s_.Settings.Resolution = form_.Resolution;
     s_.Settings.LpiOrLpmm = form_.Lpi ? "LPI" : "LPMM";
-    s_.Digitiser.Resolution = ResolutionPerMm(form_.Resolution, form_.Lpi);
+    s_.Digitiser.Resolution = resolution;
 
-    const double height = form_.Inches ? InchesToMm(form_.Height) : numbers::Read(form_.Height);
-    const double width = form_.Inches ? InchesToMm(form_.Width) : numbers::Read(form_.Width);
     s_.Settings.TabletHeight = s_.Digitiser.TabletHeight = height;
     s_.Settings.TabletWidth = s_.Digitiser.TabletWidth = width;
 
     s_.Settings.SetupString = form_.Setup;
     if (s_.RecomputeMetresPerCount) s_.RecomputeMetresPerCount();
+    return true;
 }
 
 void TabletConfig::Cancel() {

@@ -94,7 +94,9 @@ public:
     void SetupEdited(const std::string& text);
     void InchesClicked(bool ticked);
 
-    void Ok();
+    // False, with a message, when the resolution or a size cannot be used: nothing has changed and the
+    // dialog stays open.
+    bool Ok();
     void Cancel();
     // Starts the test, or ends it while it runs.
     void TestClicked();

@@ -198,6 +198,14 @@ std::string IniProfile::Text() const {
     return text;
 }
 
+// The fuzz build saves thousands of times a second into a scratch folder; a sync per save would cap it
+// at a few hundred. The program and its tests always sync.
+#ifdef KESTRAVA_NO_SYNC
+constexpr bool SyncToDisk = false;
+#else
+constexpr bool SyncToDisk = true;
+#endif
+
 void IniProfile::Commit() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -242,14 +250,14 @@ void IniProfile::Commit() {
         if (n < 0) fail("cannot write " + tmp);
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) fail("cannot flush " + tmp);
+    if (SyncToDisk && ::fsync(fd) != 0) fail("cannot flush " + tmp);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail("cannot close " + tmp);
     if (::rename(tmp.c_str(), target.c_str()) != 0) fail("cannot replace " + target.string());
 
     // Make the rename itself durable; the file is already complete either way.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = SyncToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -1,8 +1,8 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -95,7 +95,8 @@ std::string General(double value) {
     if (!std::isfinite(value)) return Fixed(value, 0);
     if (value == 0) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
+    // printf's "%.15g" digits, but never the process locale's decimal comma.
+    *std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::general, 15).ptr = '\0';
     std::string s = buf;
     // Upper-case exponent as the program's other texts write it (1E-05).
     for (char& c : s)
@@ -106,6 +107,38 @@ std::string General(double value) {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The decimal exponent of the leading digit of a number in the form [sign]digits[.digits][eN], with
+// "." whatever the locale: > 0 for |value| >= 1.
+long Magnitude(const std::string& num) {
+    std::size_t at = num.find_first_of("123456789");
+    const std::size_t point = num.find('.');
+    const std::size_t mantissaEnd = std::min(num.find('e'), num.size());
+    if (at == std::string::npos || at >= mantissaEnd) return 0;
+    long magnitude = 0;
+    if (point == std::string::npos || point > at) {
+        magnitude = static_cast<long>(std::min(point, mantissaEnd) - at);
+    } else {
+        magnitude = -static_cast<long>(at - point - 1);
+    }
+    if (mantissaEnd < num.size()) magnitude += std::strtol(num.c_str() + mantissaEnd + 1, nullptr, 10);
+    return magnitude;
+}
+
+// A number text of the form above into a double, with "." whatever the process locale. A number too
+// large for a double is no number at all (false); one too small to tell from 0 is 0.
+bool ToDouble(const std::string& num, double& result) {
+    const char* first = num.c_str();
+    const char* last = first + num.size();
+    if (*first == '+') ++first; // from_chars takes no plus sign
+    const auto [end, error] = std::from_chars(first, last, result);
+    if (error == std::errc::result_out_of_range) {
+        if (Magnitude(num) > 0) return false;
+        result = 0;
+        return true;
+    }
+    return error == std::errc() && end == last && std::isfinite(result);
+}
 
 // Parses the leading number after removing blanks; returns the count of characters consumed in the
 // blank-free text, 0 if there is no number.
@@ -132,8 +165,10 @@ std::size_t ParseLeading(std::string_view text, double& result) {
         while (j < s.size() && s[j] >= '0' && s[j] <= '9' && expDigits < 6) { exp.push_back(s[j++]); ++expDigits; }
         if (expDigits > 0) { num += exp; i = j; }
     }
-    result = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(result)) result = 0;
+    if (!ToDouble(num, result)) {
+        result = 0;
+        return 0;
+    }
     return i == 0 ? 1 : i;
 }
 
@@ -155,6 +190,12 @@ bool IsNumber(std::string_view text) {
         if (IsBlank(c)) return false;
     double v = 0;
     return ParseLeading(core, v) == core.size();
+}
+
+double RoundedToDigits(double value, int digits) {
+    if (value == 0 || !std::isfinite(value)) return value;
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - digits + 1);
+    return std::round(value / unit) * unit;
 }
 
 } // namespace kestrava::numbers

@@ -22,6 +22,7 @@ KeyCode ToKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
         // "+" typed on the main keyboard is the shifted equals key, whatever the layout needed for it.
         return keypad ? KeyCode{107, shift} : KeyCode{187, shift | 1};
     case Qt::Key_Equal: return {187, shift};
+    case Qt::Key_Backspace: return {8, shift};
     case Qt::Key_Minus: return keypad ? KeyCode{109, shift} : KeyCode{189, shift};
     case Qt::Key_Asterisk:
         if (keypad) return {106, shift};

@@ -359,8 +359,7 @@ void TabletConfigDialog::SetEditingEnabled(bool enabled) {
 }
 
 void TabletConfigDialog::Ok() {
-    config_->Ok();
-    accept();
+    if (config_->Ok()) accept();
 }
 
 void TabletConfigDialog::reject() {

@@ -39,7 +39,7 @@ TEST_F(CalibrationTest, UnitsSetTheirFactorTextsAndHeaders) {
     const Case cases[] = {
         {"Feet", 3.28084, "Len(Ft)", "Feet", "Sq.Ft\r\n", 1, "Feet"},
         {"Hectares", 0.01, "Len(100M)", "Ha", "Ha\r\n", 3, "Hectares"},
-        {"Inches", 39.36408, "Len(In)", "Inches", "Sq.In\r\n", 7, "Inches"},
+        {"Inches", 1 / 0.0254, "Len(In)", "Inches", "Sq.In\r\n", 7, "Inches"},
         {"Acres", 0.0157195738, "Len(n/a)", "Acres", "Acres\r\n", -1, "Acres"},
         {"Miles", 0.000621371, "Len(Mile)", "Miles", "Sq.Mile\r\n", -1, "Miles"},
         {"metres", 1, "Len(M)", "M", "Sq.M\r\n", 0, "Metres"},
@@ -187,6 +187,37 @@ TEST_F(CalibrationTest, RateDialog) {
     EXPECT_FALSE(cal.RateDialogOk(1, "5 per tree", "X"));
     EXPECT_EQ(settings.RatePer, "Volume");
     EXPECT_EQ(settings.Rate, 0);
+}
+
+// A number too large for a double gets what text with no number gets in each place.
+TEST_F(CalibrationTest, OverflowingNumbersAreNoNumbers) {
+    const std::string overflowing[] = {"1e400", std::string(400, '7'), "-1e400"};
+    for (const std::string& typed : overflowing) {
+        SCOPED_TRACE(typed.substr(0, 12));
+        cal.SetScale(500);
+        dialogs.Log.clear();
+        dialogs.InputAnswers = {typed};
+        cal.UserDefinedScale();
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages().front(),
+                  "\"" + typed + "\" is not a scale. Type the number N of the scale 1:N, for example 75.");
+        EXPECT_EQ(cal.Scale(), 500);
+
+        cal.DepthTyped("2.25");
+        cal.DepthTyped(typed);
+        EXPECT_EQ(cal.Depth(), 2.25);
+        EXPECT_EQ(Text("TxtDepth"), "2.3");
+
+        cal.SlopeMenu(14);
+        dialogs.InputAnswers = {typed};
+        cal.SlopeMenu(1);
+        EXPECT_NEAR(cal.SlopeFactor(), 1.4142136, 5e-8);
+
+        EXPECT_TRUE(cal.RateDialogOk(1, "2.5", "Cost"));
+        EXPECT_TRUE(cal.RateDialogOk(1, typed, "Cost"));
+        EXPECT_EQ(cal.Rate(), 0);
+        EXPECT_EQ(Text("TxtRate"), "0.00");
+    }
 }
 
 TEST_F(CalibrationTest, ResolutionFromItsText) {

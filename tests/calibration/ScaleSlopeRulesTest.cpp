@@ -109,7 +109,8 @@ TEST_F(ScaleSlopeRulesTest, TypedSlopeInputBox) {
 }
 
 // The reply's number is read from its leading part once a "1:" prefix (with something after it) is
-// dropped; zero and negative scales are taken, only a reply with no number at all is refused.
+// dropped; a reply with no number at all is refused, and so is a scale of 0, a negative one and one so
+// large that the totals could not be held.
 TEST_F(ScaleSlopeRulesTest, UserDefinedScalePrefixAndNumberRules) {
     struct Case {
         const char* Reply;
@@ -119,11 +120,11 @@ TEST_F(ScaleSlopeRulesTest, UserDefinedScalePrefixAndNumberRules) {
         const char* Checked; // Scale menu items
     };
     const Case cases[] = {
-        {"1:", true, 1, "1:1", "1,2"},        {"1", true, 1, "1:1", "1,2"},
-        {"1:0.5", true, 0.5, "1:0.5", "1"},   {"1:1250", true, 1250, "1:1250", "1,9"},
-        {"75 feet", true, 75, "1:75", "1"},   {"0", true, 0, "1:0", "1"},
-        {"-50", true, -50, "1:-50", "1"},     {"abc", false, 0, nullptr, nullptr},
-        {"1:abc", false, 0, nullptr, nullptr}, {":75", false, 0, nullptr, nullptr},
+        {"1:", true, 1, "1:1", "1,2"},       {"1", true, 1, "1:1", "1,2"},
+        {"1:0.5", true, 0.5, "1:0.5", "1"},  {"1:1250", true, 1250, "1:1250", "1,9"},
+        {"75 feet", true, 75, "1:75", "1"},  {"1:1000000000", true, 1e9, "1:1000000000", "1"},
+        {"abc", false, 0, nullptr, nullptr}, {"1:abc", false, 0, nullptr, nullptr},
+        {":75", false, 0, nullptr, nullptr}, {"1e400", false, 0, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         cal.SetScale(500);
@@ -141,6 +142,37 @@ TEST_F(ScaleSlopeRulesTest, UserDefinedScalePrefixAndNumberRules) {
             EXPECT_EQ(Text("TxtScale"), "1:500") << c.Reply;
             EXPECT_EQ(CheckedItems("MnuScale1", 13), "8") << c.Reply;
         }
+    }
+}
+
+// A number, but no scale to measure with: refused with the reason, the scale in force stays.
+TEST_F(ScaleSlopeRulesTest, UserDefinedScalesThatCannotBeUsed) {
+    struct Case {
+        const char* Reply;
+        const char* Shown;
+    };
+    const Case cases[] = {{"0", "1:0"},
+                          {"1:0", "1:0"},
+                          {"-100", "1:-100"},
+                          {"-0.5", "1:-0.5"},
+                          {"1e308", "1:1E+308"},
+                          {"1000000001", "1:1000000001"},
+                          {"1:1e10", "1:10000000000"}};
+    for (const auto& c : cases) {
+        cal.SetScale(500);
+        dialogs.Log.clear();
+        dialogs.InputAnswers = {std::string(c.Reply)};
+        cal.UserDefinedScale();
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << c.Reply;
+        EXPECT_EQ(dialogs.Messages().front(),
+                  std::string("The scale ") + c.Shown +
+                      " cannot be used. The number N of a scale 1:N must be greater "
+                      "than 0 and at most 1000000000. The scale stays as it was.")
+            << c.Reply;
+        EXPECT_EQ(dialogs.Log.back().Title, "User Defined Scale");
+        EXPECT_EQ(cal.Scale(), 500) << c.Reply;
+        EXPECT_EQ(Text("TxtScale"), "1:500") << c.Reply;
+        EXPECT_EQ(CheckedItems("MnuScale1", 13), "8") << c.Reply;
     }
 }
 

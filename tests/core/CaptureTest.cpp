@@ -66,6 +66,59 @@ TEST_F(CaptureTest, BadValuesBeepAndKeepTheDialogOpen) {
     EXPECT_EQ(session->Cal().Scale(), 200);
 }
 
+// OK before the value is asked for is a value that is not there yet: the beep and the empty box.
+TEST_F(CaptureTest, OkBeforeTheValueIsAskedBeepsAndEmptiesTheBox) {
+    Started();
+    session->Command("MnuScale1_0");
+    EXPECT_FALSE(session->CaptureOk("50"));
+    Click(500, 500);
+    EXPECT_FALSE(session->CaptureOk("50"));
+    EXPECT_EQ(sound.Beeps, 2);
+    EXPECT_EQ(scaleDialog.Emptied, 2);
+    EXPECT_TRUE(scaleDialog.IsOpen);
+    Click(1500, 500);
+    EXPECT_TRUE(session->CaptureOk("50"));
+    EXPECT_EQ(numbers::Fixed(session->Cal().Scale(), 2), "196.85");
+}
+
+// A typed distance that is no number, also one too large for a double, is refused as "abc" is.
+TEST_F(CaptureTest, OverflowingValuesBeep) {
+    Started();
+    session->Command("MnuScale1_0");
+    TwoPoints(1000);
+    for (const std::string& typed : {std::string("1e400"), std::string(400, '9')}) {
+        EXPECT_FALSE(session->CaptureOk(typed));
+        EXPECT_TRUE(scaleDialog.IsOpen);
+    }
+    EXPECT_EQ(sound.Beeps, 2);
+    EXPECT_EQ(session->Cal().Scale(), 200);
+}
+
+// A worked-out scale that cannot be measured with is refused with the reason; the scale stays.
+TEST_F(CaptureTest, CalculatedScalesThatCannotBeUsedAreRefused) {
+    struct Case {
+        const char* Typed;
+        const char* Shown;
+    };
+    for (Case c : {Case{"1e308", "1:Infinity"}, Case{"1000000000", "1:3937007874.01575"}}) {
+        session.reset();
+        dialogs.Log.clear();
+        Started();
+        session->Command("MnuScale1_0");
+        TwoPoints(1000);
+        EXPECT_TRUE(session->CaptureOk(c.Typed)) << c.Typed;
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << c.Typed;
+        EXPECT_EQ(dialogs.Messages().front(),
+                  std::string("The calculated scale ") + c.Shown +
+                      " cannot be used. The number N of a scale 1:N must be greater "
+                      "than 0 and at most 1000000000. The scale stays as it was.");
+        EXPECT_EQ(dialogs.Log.back().Title, "Calculate Scale");
+        EXPECT_EQ(session->Cal().Scale(), 200);
+        EXPECT_EQ(Text("TxtScale"), "1:200");
+        EXPECT_EQ(hooks.Background, colours::WindowGrey);
+    }
+}
+
 TEST_F(CaptureTest, MeasuringGoesOnAfterTheCapture) {
     Started();
     session->Command("MnuScale1_0");
@@ -111,6 +164,18 @@ TEST_F(CaptureTest, SlopeFromTwoPointsAndAHeight) {
     EXPECT_EQ(Text("TxtSlope"), "45.00\u00b0");
     EXPECT_NEAR(session->Cal().SlopeFactor(), 1.4142136, 5e-8);
     EXPECT_TRUE(session->Model().Checked("MnuSlope1_0"));
+}
+
+// A stored scale of 0 is replaced at start, so the slope of two points apart is always worked out;
+// no message puts a scale fault on the points.
+TEST_F(CaptureTest, SlopeAtAStoredScaleOfZero) {
+    profile.Set("Scale", "0");
+    Started();
+    session->Command("MnuSlope1_0");
+    TwoPoints(1000); // 50.8 m at 1:200 and 100 lines per inch
+    EXPECT_TRUE(session->CaptureOk("50.8"));
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(Text("TxtSlope"), "45.00\u00b0");
 }
 
 TEST_F(CaptureTest, SamePointTwiceLeavesTheScale) {

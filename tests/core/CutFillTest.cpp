@@ -1,5 +1,12 @@
 #include "SessionFixture.h"
 
+#include "core/FigureLetters.h"
+#include "platform/Numbers.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kestrava::testing {
 namespace {
 
@@ -50,6 +57,35 @@ TEST_F(CutFillTest, GrowingAndEqualContoursGivePositiveLayers) {
     Contour(20); // equal areas: the prism, correction 0
     EXPECT_EQ(Text("TxtCutandFill"), "633.3");
     EXPECT_NE(Text("TxtCFHist").find(" +0.0 \r\nC:400.0 \r\n"), std::string::npos);
+}
+
+// A vertical-sided pit: the same triangle traced again from each corner, in both directions, gives
+// areas a rounding step apart, and every layer must be the prism of that area.
+TEST_F(CutFillTest, TheSameOutlineTracedAgainGivesThePrism) {
+    const std::vector<std::pair<double, double>> corners{{117.3, 104.9}, {3911.7, 377.3}, {1503.1, 2989.9}};
+    StartMode();
+    Outline(corners);
+    const double base = session->Measurements().CurrentArea();
+    double total = 0;
+    for (int first = 0; first < 3; ++first) {
+        for (int step : {1, 2}) { // 2 is one step backwards round the triangle
+            std::vector<std::pair<double, double>> tracing;
+            for (int k = 0; k < 3; ++k)
+                tracing.push_back(corners[static_cast<std::size_t>((first + k * step) % 3)]);
+            Outline(tracing);
+            const double area = session->Measurements().CurrentArea();
+            total += area;
+            const std::string where =
+                "from corner " + std::to_string(first) + (step == 1 ? " forwards" : " backwards");
+            EXPECT_NEAR(area, base, 1e-6) << where;
+            EXPECT_EQ(Text("TxtCutandFill"), numbers::Fixed1(total)) << where;
+            const std::string& history = Text("TxtCFHist");
+            EXPECT_EQ(history.substr(history.rfind(" +")),
+                      " +0.0 \r\n" + FigureName(session->Measurements().FigureLetter() - 1) + ":" +
+                          numbers::History1(area) + "\r\n")
+                << where;
+        }
+    }
 }
 
 TEST_F(CutFillTest, DerivedValueReadsTheShownTotal) {

@@ -80,6 +80,19 @@ TEST_F(SessionTest, FeetLineInLengthMode) {
     EXPECT_EQ(Text("TxtCostHist"), "0/area\r\nA: n/a\r\n"); // the start-up line, then the figure
 }
 
+// 25.4 mm to the inch: 10.588 in of paper at 1:200 are 2117.6 in.
+TEST_F(SessionTest, InchesLineAtTheDrawingsScale) {
+    profile.Set("Units", "Inches");
+    profile.Set("Scale", "200");
+    Started();
+    session->Command("MnuLengthMode");
+    Click(100, 100);
+    Click(100 + 10.588 * 25.4 * 10, 100);
+    Click(3000, 3000, 2);
+    EXPECT_EQ(Text("TxtLength"), "2117.6");
+    EXPECT_EQ(Text("TxtLHist"), "In\r\nA:2117.6 \r\n");
+}
+
 TEST_F(SessionTest, OtherButtonOutsideLengthModeClosesTheOutline) {
     Started();
     Click(100, 100);

@@ -1,6 +1,10 @@
 #include "SessionFixture.h"
 #include "digitiser/ReportEncoder.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace kestrava::testing {
 namespace {
 
@@ -98,6 +102,65 @@ TEST_F(SerialSessionTest, TracesAnOutlineFromReports) {
     // The port stays open until the program ends, and closes then.
     session->Command("MnuExit");
     EXPECT_FALSE(port.PortOpen());
+}
+
+// A session made after another on the same port still hears the port.
+TEST_F(SerialSessionTest, ASecondSessionOnThePortGetsTheReports) {
+    Make();
+    StartMeasuring();
+    Press(100, 100);
+    EXPECT_EQ(Text("TxtStatus"), "Measuring");
+    EXPECT_EQ(Text("TxtX"), "100.0");
+}
+
+// The port closed by a failure under an open figure: the figure is dropped, the finished ones stay,
+// and after Reset Tablet the next presses begin a new figure.
+TEST_F(SerialSessionTest, AFigureLeftOpenByAPortFailureIsDropped) {
+    struct Case {
+        const char* Failure;
+        std::function<void(FakeSerialPort&)> Fail;
+    };
+    const Case cases[] = {
+        {"device lost", [](FakeSerialPort& p) { p.LoseDevice("Resource temporarily unavailable"); }},
+        // A sync byte only at the end of the burst: its report runs past the end.
+        {"emulation suspect", [](FakeSerialPort& p) { p.Receive(std::string(17, '\x01') + "\x81"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Failure);
+        StartMeasuring();
+        // A finished square, then two sides of an open figure.
+        Press(100, 100);
+        Press(600, 100);
+        Press(600, 600);
+        Press(100, 600);
+        Press(100, 100);
+        ASSERT_EQ(Text("TxtArea"), "161.3");
+        Press(800, 800);
+        Press(1300, 800);
+        ASSERT_EQ(Text("TxtStatus"), "Measuring");
+        ASSERT_EQ(session->Points().Count(), 7);
+
+        c.Fail(port);
+        EXPECT_FALSE(port.PortOpen());
+        EXPECT_EQ(Text("TxtStatus"), "Waiting");
+        EXPECT_EQ(session->Points().Count(), 5);
+        EXPECT_EQ(session->Measurements().FigureLetter(), 'B');
+        // The plan is drawn again with the finished square only.
+        ASSERT_EQ(surface.Shown.size(), 4u);
+        for (const auto& line : surface.Shown)
+            EXPECT_LE(std::max(line.X1, line.X2), 600);
+
+        session->Command("MnuTabletReset");
+        ASSERT_TRUE(port.PortOpen());
+        Press(1300, 1100);
+        EXPECT_EQ(Text("TxtStatus"), "Measuring");
+        Press(800, 1100);
+        Press(800, 800);
+        Press(1300, 1100);
+        EXPECT_EQ(Text("TxtArea"), "48.4"); // a triangle of the new presses alone
+        session.reset();
+        port.SetPortOpen(false);
+    }
 }
 
 TEST_F(SerialSessionTest, SilentTabletShowsNoData) {

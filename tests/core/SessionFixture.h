@@ -24,6 +24,8 @@ protected:
     }
 
     Session& Make() {
+        // The old session first: it unregisters from the shared port, which the new one must keep.
+        session.reset();
         session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         return *session;

@@ -246,6 +246,62 @@ TEST_F(TabletConfigTest, OkReadsTheLeadingNumberOfTheSizeBoxes) {
     EXPECT_EQ(settings.TabletHeight, 0);
 }
 
+// A resolution or a size that nothing could be measured with is refused with a message; nothing of
+// the form is written and the dialog stays open.
+TEST_F(TabletConfigTest, OkRefusesAResolutionOrSizeThatCannotBeUsed) {
+    struct Case {
+        const char* Resolution;
+        const char* Width;
+        const char* Height;
+        bool Inches;
+        const char* Message;
+    };
+    const char* const resolution =
+        "The tablet resolution must be a number greater than 0. Type the resolution of "
+        "the tablet, in lines per inch or lines per mm.";
+    const char* const width = "The tablet width must be at most 10 m (10000 mm or 393.7 in).";
+    const char* const height = "The tablet height must be at most 10 m (10000 mm or 393.7 in).";
+    const Case cases[] = {
+        {"0", "457", "304", false, resolution},     {"", "457", "304", false, resolution},
+        {"-100", "457", "304", false, resolution},  {"abc", "457", "304", false, resolution},
+        {"1e400", "457", "304", false, resolution}, {"100", "10001", "304", false, width},
+        {"100", "1e308", "304", false, width},      {"100", "-1", "304", false, width},
+        {"100", "457", "20000", false, height},     {"100", "394", "12", true, width},
+        {"100", "457", "1e400", false, nullptr},    {"100", "10000", "10000", false, nullptr},
+        {"100", "393.7", "393.7", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Resolution) + " " + c.Width + " " + c.Height);
+        settings = SettingsRecord{};
+        settings.Emulation = "Format1";
+        config.reset();
+        recomputes = 0;
+        dialogs.Log.clear();
+        Config().ResolutionEdited(c.Resolution);
+        Config().OptionClicked(GroupPort, 1);
+        Config().InchesClicked(c.Inches);
+        Config().WidthEdited(c.Width);
+        Config().HeightEdited(c.Height);
+        port.SetPortOpen(false);
+        if (c.Message == nullptr) {
+            EXPECT_TRUE(Config().Ok());
+            EXPECT_TRUE(dialogs.Messages().empty());
+            EXPECT_EQ(recomputes, 1);
+            continue;
+        }
+        EXPECT_FALSE(Config().Ok());
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages().front(), c.Message);
+        EXPECT_EQ(settings.Resolution, "100");
+        EXPECT_EQ(settings.TabletWidth, 457);
+        EXPECT_EQ(settings.TabletHeight, 304);
+        EXPECT_DOUBLE_EQ(state.Resolution, 100 / 25.4);
+        EXPECT_EQ(recomputes, 0);
+        // A clicked option is written at once, as ever; OK's own writing did not happen.
+        EXPECT_EQ(settings.ComPort, "2");
+    }
+}
+
 struct ResolutionCase {
     const char* Text;
     bool Lpi;
@@ -305,6 +361,17 @@ struct ReadingCase {
     const char* X; // 100 counts at 100 lines per inch: 25.4 mm
     const char* Y; // 200 counts
 };
+
+// An inch is 25.4 mm exactly: 15240 counts at one line per mm are 600 inches.
+TEST_F(TabletConfigTest, TestShowsWholeInches) {
+    Config().ResolutionEdited("1");
+    Config().ResolutionUnitClicked(false);
+    Config().InchesClicked(true);
+    StartTest();
+    port.Receive(Format1Burst(1, 15240, 16000));
+    EXPECT_EQ(view.Texts["TxtX"], "600.0");
+    EXPECT_EQ(view.Texts["TxtY"], "629.9");
+}
 
 TEST_F(TabletConfigTest, TestShowsTheReadingInCentimetresOrInches) {
     const ReadingCase cases[] = {

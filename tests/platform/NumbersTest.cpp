@@ -1,4 +1,5 @@
 #include "platform/Numbers.h"
+#include "support/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,40 @@ TEST(Numbers, IsNumberWantsOneWholeNumber) {
         EXPECT_TRUE(IsNumber(yes)) << '"' << yes << '"';
     for (const char* no : {"", "  ", "abc", "1 2", "1:500", "1e", "2.5.3", ".", "-", "12abc", "1,5"})
         EXPECT_FALSE(IsNumber(no)) << '"' << no << '"';
+}
+
+// A number too large for a double is no number, as "abc" is none; one too small to tell from 0 is 0.
+TEST(Numbers, OverflowIsNoNumber) {
+    const std::string manyDigits(400, '9');
+    for (const std::string& text :
+         {std::string("1e400"), std::string("-1e400"), manyDigits, manyDigits + ".5",
+          std::string("0.000001e315"), std::string(" 1 e 4 0 0 "), std::string("1D999")}) {
+        EXPECT_FALSE(IsNumber(text)) << '"' << text << '"';
+        EXPECT_EQ(Read(text), 0) << '"' << text << '"';
+    }
+    for (const std::string& text :
+         {std::string("1e-400"), "0." + std::string(400, '0') + "1", std::string("-1e-999")}) {
+        EXPECT_TRUE(IsNumber(text)) << '"' << text << '"';
+        EXPECT_EQ(Read(text), 0) << '"' << text << '"';
+    }
+    EXPECT_TRUE(IsNumber("1e308"));
+    EXPECT_DOUBLE_EQ(Read("1e308"), 1e308);
+    EXPECT_DOUBLE_EQ(Read("1e400abc"), 0);
+}
+
+// The process locale may write one half as "0,5"; the program's numbers never follow it.
+TEST(Numbers, ReadAndWrittenWithAPointInADecimalCommaLocale) {
+    testing::DecimalCommaLocale comma;
+    EXPECT_DOUBLE_EQ(Read("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(Read("1250.5"), 1250.5);
+    EXPECT_DOUBLE_EQ(Read("-3.5e2"), -350);
+    EXPECT_DOUBLE_EQ(Read("1,5"), 1);
+    EXPECT_TRUE(IsNumber("457.2"));
+    EXPECT_FALSE(IsNumber("457,2"));
+    EXPECT_EQ(General(1250.5), "1250.5");
+    EXPECT_EQ(General(0.00001), "1E-05");
+    EXPECT_EQ(Fixed(2.675, 2), "2.68");
+    EXPECT_EQ(UpToTwoDecimals(17.99), "17.99");
 }
 
 } // namespace

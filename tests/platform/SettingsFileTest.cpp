@@ -1,7 +1,8 @@
 #include "platform/SettingsFile.h"
 
-#include "platform/IniProfile.h"
 #include "TempDir.h"
+#include "platform/IniProfile.h"
+#include "support/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,21 @@ TEST_F(SettingsFileTest, SaveThenLoadGivesTheSameSettings) {
     EXPECT_DOUBLE_EQ(record.TabletWidth, 1e-5);
     EXPECT_EQ(positions.Volume.Top, -300);
     EXPECT_EQ(positions.Volume.Left, 7200);
+}
+
+// The file writes one half as "0.5" whatever the process locale says.
+TEST_F(SettingsFileTest, FractionsReadAndWriteWithAPointInADecimalCommaLocale) {
+    testing::DecimalCommaLocale comma;
+    Load("[Main]\r\nDepth=0.5\r\nRate=2.5\r\nScale=1250.5\r\nTablet Width=457.2\r\nCostLeft=12.5\r\n");
+    EXPECT_EQ(record.Depth, 0.5);
+    EXPECT_EQ(record.Rate, 2.5);
+    EXPECT_EQ(record.Scale, 1250.5);
+    EXPECT_EQ(record.TabletWidth, 457.2);
+    EXPECT_EQ(positions.Cost.Left, 12.5);
+    const std::string saved = Save(path);
+    for (const char* line :
+         {"Depth=0.5\r\n", "Rate=2.5\r\n", "Scale=1250.5\r\n", "Tablet Width=457.2\r\n", "CostLeft=12.5\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
 }
 
 TEST_F(SettingsFileTest, SavingKeepsTheDeviceKeysAndOtherLinesButNeverAddsThem) {

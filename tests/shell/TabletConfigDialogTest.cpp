@@ -1,9 +1,10 @@
 #include "shell/TabletConfigDialog.h"
 
+#include "ShellTestApp.h"
 #include "core/Session.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform_qt/PtyPair.h"
-#include "ShellTestApp.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/SessionFakes.h"
@@ -250,6 +251,38 @@ TEST_F(TabletConfigDialogTest, OkKeepsTheResolutionAsTypedAndRecomputesMetresPer
     EXPECT_EQ(session->Settings().Resolution, "20");
     EXPECT_EQ(session->Settings().LpiOrLpmm, "LPMM");
     EXPECT_DOUBLE_EQ(session->Cal().MetresPerCount(), 100.0 / 1000 / 20);
+}
+
+// The window system's locale may write one half as "0,5"; the typed resolution is read with "."
+// all the same.
+TEST_F(TabletConfigDialogTest, TypedFractionsKeepTheirDecimalsInADecimalCommaLocale) {
+    DecimalCommaLocale comma;
+    Open();
+    Type("TxtResolution", "2.5");
+    Click("OptResLPMM");
+    Type("TxtWidth", "457.2");
+    Click("CmdOK");
+    EXPECT_DOUBLE_EQ(session->Cal().MetresPerCount(), 100.0 / 1000 / 2.5);
+    EXPECT_EQ(session->Settings().TabletWidth, 457.2);
+    session->Exit();
+    EXPECT_EQ(profile.Read("MAIN", "Tablet Width"), "457.2");
+}
+
+TEST_F(TabletConfigDialogTest, OkWithAResolutionOfZeroSaysSoAndStaysOpen) {
+    Open();
+    const double metresPerCount = session->Cal().MetresPerCount();
+    Type("TxtResolution", "0");
+    Click("CmdOK");
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages().front().rfind("The tablet resolution must be a number greater than 0.", 0),
+              0u);
+    EXPECT_EQ(session->Settings().Resolution, "100");
+    EXPECT_EQ(session->Cal().MetresPerCount(), metresPerCount);
+    Type("TxtResolution", "200");
+    Click("CmdOK");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(session->Settings().Resolution, "200");
 }
 
 TEST_F(TabletConfigDialogTest, CancelKeepsTheClickedPortAndTheExitSavesIt) {

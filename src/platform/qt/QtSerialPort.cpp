@@ -1,10 +1,11 @@
 #include "platform/qt/QtSerialPort.h"
 
 #include "platform/DeviceAccess.h"
+#include "platform/SerialLineSettings.h"
 
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
+#include <optional>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -18,26 +19,6 @@
 namespace kestrava {
 
 namespace {
-
-std::string Trim(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.erase(s.begin());
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    return s;
-}
-
-bool WholeNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty() || text.size() > 9) return false;
-    long value = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return false;
-    out = value;
-    return true;
-}
 
 std::string Describe(const QSerialPort& port) {
     return port.errorString().toStdString();
@@ -76,30 +57,13 @@ std::string QtSerialPort::DeviceName(int port) const {
 }
 
 bool QtSerialPort::ParseSettings(const std::string& text, LineSettings& out) {
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : text) {
-        if (c == ',') {
-            fields.push_back(Trim(field));
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields.push_back(Trim(field));
-    if (fields.size() != 4) return false;
-
+    const std::optional<SerialLineSettings> parsed = ParseSerialLineSettings(text);
+    if (!parsed) return false;
     LineSettings line;
-    long baud = 0, bits = 0;
-    if (!WholeNumber(fields[0], 50, 4000000, baud)) return false;
-    line.baud = static_cast<qint32>(baud);
-    if (fields[1].size() != 1) return false;
-    switch (std::toupper(static_cast<unsigned char>(fields[1][0]))) {
+    line.baud = static_cast<qint32>(parsed->Baud);
+    switch (parsed->Parity) {
     case 'N':
         line.parity = QSerialPort::NoParity;
-        break;
-    case 'O':
-        line.parity = QSerialPort::OddParity;
         break;
     case 'E':
         line.parity = QSerialPort::EvenParity;
@@ -111,17 +75,11 @@ bool QtSerialPort::ParseSettings(const std::string& text, LineSettings& out) {
         line.parity = QSerialPort::SpaceParity;
         break;
     default:
-        return false;
+        line.parity = QSerialPort::OddParity;
+        break;
     }
-    if (!WholeNumber(fields[2], 5, 8, bits)) return false;
-    line.dataBits = static_cast<QSerialPort::DataBits>(bits);
-    // One and a half stop bits cannot be set on a POSIX terminal, so that text is refused here.
-    if (fields[3] == "1")
-        line.stopBits = QSerialPort::OneStop;
-    else if (fields[3] == "2")
-        line.stopBits = QSerialPort::TwoStop;
-    else
-        return false;
+    line.dataBits = static_cast<QSerialPort::DataBits>(parsed->DataBits);
+    line.stopBits = parsed->StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop;
     out = line;
     return true;
 }

@@ -1,0 +1,44 @@
+#include "core/StoredSettingsRepair.h"
+
+#include "calibration/Calibration.h"
+#include "calibration/ScaleLimits.h"
+#include "digitiser/TabletLimits.h"
+#include "platform/Numbers.h"
+
+namespace kestrava {
+
+namespace {
+
+void Add(std::string& note, const std::string& text) {
+    note += (note.empty() ? "" : " ") + text;
+}
+
+void RepairSize(std::string& note, double& size, double fallback, const char* name) {
+    if (UsableTabletSize(size)) return;
+    Add(note, std::string("The stored tablet ") + name + " of " + numbers::General(size) +
+                  " mm cannot be used: " + numbers::General(fallback) + " mm.");
+    size = fallback;
+}
+
+} // namespace
+
+std::string RepairStoredSettings(SettingsRecord& settings) {
+    const SettingsRecord defaults;
+    std::string note;
+    if (!UsableScale(settings.Scale)) {
+        Add(note, "The stored scale 1:" + numbers::General(settings.Scale) +
+                      " cannot be used: 1:" + numbers::General(DefaultScale) + ".");
+        settings.Scale = DefaultScale;
+    }
+    if (!UsableResolution(Calibration::ResolutionPerMm(settings.Resolution, settings.LpiOrLpmm))) {
+        Add(note, "The stored resolution \"" + settings.Resolution +
+                      "\" cannot be used: " + defaults.Resolution + " lines per inch.");
+        settings.Resolution = defaults.Resolution;
+        settings.LpiOrLpmm = defaults.LpiOrLpmm;
+    }
+    RepairSize(note, settings.TabletWidth, defaults.TabletWidth, "width");
+    RepairSize(note, settings.TabletHeight, defaults.TabletHeight, "height");
+    return note;
+}
+
+} // namespace kestrava

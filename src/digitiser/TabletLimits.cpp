@@ -1,0 +1,15 @@
+#include "digitiser/TabletLimits.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+bool UsableResolution(double linesPerMm) {
+    return std::isfinite(linesPerMm) && linesPerMm > 0;
+}
+
+bool UsableTabletSize(double millimetres) {
+    return std::isfinite(millimetres) && millimetres >= 0 && millimetres <= MaxTabletMillimetres;
+}
+
+} // namespace kestrava
