@@ -95,6 +95,9 @@ void Session::Load() {
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
     if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
+    // Said now, before the user changes anything, and again at exit when the save fails.
+    if (auto problem = services_.Profile.SaveProblem())
+        model_.SetText("TxtStatus", "Settings cannot be saved: " + *problem);
 }
 
 bool Session::Command(const std::string& name) {
