@@ -23,15 +23,7 @@ MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
 // The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
 // figure the user never traced. Finished figures stay.
 void MeasuringLoop::DropOpenFigure() {
-    auto& s = p_.State;
-    if (s.MeasureStatus != "Measuring") return;
-    p_.Points.DropOpenFigure();
-    runningLength_ = 0;
-    runningArea_ = 0;
-    s.StartButton = 0;
-    s.MeasureStatus = "Waiting";
-    p_.Model.SetText("TxtStatus", "Waiting");
-    p_.Plan.Redraw();
+    if (AbandonFigure()) p_.Plan.Redraw();
 }
 
 void MeasuringLoop::SetLengthMode(bool on) {
