@@ -21,6 +21,7 @@
 #include "shell/MenuBuilder.h"
 #include "shell/ModelBinder.h"
 #include "shell/PlanWidget.h"
+#include "shell/RegistrationDialog.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
 #include "shell/ShellServices.h"
@@ -215,7 +216,8 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
     else if (drawings_->Run(name)) {
-    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
+    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
