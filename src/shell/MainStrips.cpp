@@ -152,6 +152,17 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     status->addLayout(captionRow);
     status->addWidget(box);
     row->addLayout(status);
+    // The last figure's plus-minus, and the control-point fit while one is in force: they give way
+    // first when the window is narrow, so the window keeps the size it always had.
+    for (const auto& [caption, name] : {std::pair{"LblPlusMinus", "TxtPlusMinus"}, std::pair{"LblFit", "TxtFit"}}) {
+        QVBoxLayout* pair = Pair(panel, caption, name, 1875);
+        auto* extra = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
+        extra->setMinimumWidth(0);
+        extra->setMaximumWidth(DesignWidth(extra, 1875));
+        extra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        panel->findChild<QLabel*>(QString::fromLatin1(caption))->setMinimumWidth(0);
+        row->addLayout(pair, 1);
+    }
     row->addStretch();
     return panel;
 }
