@@ -54,12 +54,13 @@ Session::Session(SessionServices services)
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
       plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
-      edits_(figures_, points_, results_, model_),
+      edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }) {
     DeclareControls(model_);
     results_.SetFigureBook(&figures_);
+    loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
     calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
@@ -78,6 +79,7 @@ void Session::Load() {
     digitiser_.MeasureStatus = "Inactive";
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
+    quality_.Load(services_.Profile);
     const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
@@ -93,6 +95,9 @@ void Session::Load() {
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
     if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
+    // Said now, before the user changes anything, and again at exit when the save fails.
+    if (auto problem = services_.Profile.SaveProblem())
+        model_.SetText("TxtStatus", "Settings cannot be saved: " + *problem);
 }
 
 bool Session::Command(const std::string& name) {
@@ -103,6 +108,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuUndo") Undo();
     else if (name == "MnuCancelFigure") CancelFigure();
     else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
+    else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuLabel") AddLabel();
@@ -356,6 +362,7 @@ void Session::Exit() {
     services_.Hooks.HideMainWindow();
     positions_ = services_.Hooks.CurrentPositions();
     try {
+        quality_.Save(services_.Profile);
         fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {

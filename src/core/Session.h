@@ -11,6 +11,7 @@
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
+#include "core/QualityGuard.h"
 #include "core/Results.h"
 #include "core/ShellHooks.h"
 #include "digitiser/DigitiserReader.h"
@@ -156,6 +157,7 @@ private:
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;
+    QualityGuard quality_;
     MeasuringLoop loop_;
     bool labelWait_ = false;
     int labelOwner_ = 0;

@@ -160,7 +160,8 @@ QFrame* BuildStatusStrip(QWidget* parent) {
         extra->setMinimumWidth(0);
         extra->setMaximumWidth(DesignWidth(extra, 1875));
         extra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        panel->findChild<QLabel*>(QString::fromLatin1(caption))->setMinimumWidth(0);
+        panel->findChild<QLabel*>(QString::fromLatin1(caption))->setSizePolicy(QSizePolicy::Ignored,
+                                                                              QSizePolicy::Preferred);
         row->addLayout(pair, 1);
     }
     row->addStretch();
