@@ -152,6 +152,8 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     status->addLayout(captionRow);
     status->addWidget(box);
     row->addLayout(status);
+    // The drawing under the plan, shown while one is open.
+    row->addLayout(Pair(panel, "LblDrawing", "TxtDrawing", 2400));
     // The last figure's plus-minus, and the control-point fit while one is in force: they give way
     // first when the window is narrow, so the window keeps the size it always had.
     for (const auto& [caption, name] : {std::pair{"LblPlusMinus", "TxtPlusMinus"}, std::pair{"LblFit", "TxtFit"}}) {
