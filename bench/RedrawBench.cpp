@@ -22,25 +22,44 @@ namespace {
 using namespace kestrava;
 using namespace kestrava::testing;
 
-constexpr int Corners = 36; // per outline; closing it stores the start again
-constexpr int Outlines = PointList::MaximumCount / (Corners + 1); // 27 outlines of 37 points: 999 in all
+// The most points the list stores, in three shapes: 27 outlines of 36 corners (closing one stores its
+// start again: 37 points each), 249 triangles (4 points each) and 499 two-point lines; 999 points each.
+struct Shape {
+    const char* Name;
+    int Corners; // of an outline; 1 for a line
+    int Figures;
+};
+constexpr Shape Shapes[] = {{"outlines", 36, 27}, {"triangles", 3, 249}, {"lines", 1, 499}};
 
 // A running session with the pointer at 100 lines per inch (tablet area 1799 by 1196 counts), on an
-// image of 1920 by 1080 pixels, after tracing `Outlines` closed outlines spread over the tablet and
-// placing `labels` labels inside them.
+// image of 1920 by 1080 pixels, after tracing the shape's figures spread over the tablet and placing
+// `labels` labels.
 struct Rig : SessionFakes {
-    explicit Rig(int labels) : surface(QSize(1920, 1080), 1.0) {
+    Rig(const Shape& shape, int labels) : surface(QSize(1920, 1080), 1.0) {
         QuietRun("Format7");
         session = std::make_unique<Session>(Services(port, surface));
         session->Load();
         session->Command("Command1");
-        for (int o = 0; o < Outlines; ++o) {
-            // Nine across, three down; each a 36-gon of radius 80 counts, a little squashed so that
-            // its edges run in every direction.
-            const double cx = 110 + 195 * (o % 9), cy = 200 + 380 * (o / 9);
-            for (int c = 0; c <= Corners; ++c) {
-                const double a = 2 * std::numbers::pi * (c % Corners) / Corners;
-                Click(cx + 80 * std::cos(a), cy + 150 * std::sin(a));
+        if (shape.Corners == 1) session->Command("MnuLengthMode");
+        // A grid of cells over the tablet, one figure in each.
+        const int across = static_cast<int>(std::ceil(std::sqrt(shape.Figures * 1.5)));
+        const int down = (shape.Figures + across - 1) / across;
+        const double w = 1700.0 / across, h = 1100.0 / down;
+        for (int f = 0; f < shape.Figures; ++f) {
+            const double cx = 60 + w * (f % across + 0.5), cy = 60 + h * (f / across + 0.5);
+            const double rx = w * 0.4, ry = h * 0.4;
+            if (shape.Corners == 1) {
+                // Lines in every direction.
+                const double a = 2 * std::numbers::pi * f / 37.0;
+                Click(cx - rx * std::cos(a), cy - ry * std::sin(a));
+                Click(cx + rx * std::cos(a), cy + ry * std::sin(a));
+                Click(cx + rx * std::cos(a), cy + ry * std::sin(a), 2); // another button ends the line
+                continue;
+            }
+            // A little squashed, so that its edges run in every direction.
+            for (int c = 0; c <= shape.Corners; ++c) {
+                const double a = 2 * std::numbers::pi * (c % shape.Corners) / shape.Corners + f;
+                Click(cx + rx * std::cos(a), cy + ry * std::sin(a));
             }
         }
         for (int l = 0; l < labels; ++l) {
@@ -49,8 +68,8 @@ struct Rig : SessionFakes {
             Click(60 + 195 * (l % 9), 150 + 95 * (l / 9 % 12));
         }
     }
-    void Click(double x, double y) {
-        session->PointerPressed(1, x, y);
+    void Click(double x, double y, int button = 1) {
+        session->PointerPressed(button, x, y);
         session->PointerReleased();
     }
     int Letters() const {
@@ -76,12 +95,16 @@ struct Rig : SessionFakes {
 
 // The repaint request of the window system while measuring: tablet, figures, letters, labels.
 void RedrawPlan(benchmark::State& state) {
-    const int labels = static_cast<int>(state.range(0));
-    Rig rig(labels);
+    const Shape& shape = Shapes[state.range(0)];
+    const int labels = static_cast<int>(state.range(1));
+    Rig rig(shape, labels);
     Session& s = *rig.session;
-    if (s.Points().Count() != PointList::MaximumCount || rig.Letters() != Outlines ||
+    state.SetLabel(shape.Name);
+    if (s.Points().Count() != shape.Figures * (shape.Corners + 1) || rig.Letters() != shape.Figures ||
         s.Labels().Count() != labels) {
-        state.SkipWithError("the outlines were not all stored");
+        state.SkipWithError(("the figures were not all stored: " + std::to_string(s.Points().Count()) + " points, " +
+                             std::to_string(rig.Letters()) + " letters")
+                                .c_str());
         return;
     }
     for (auto _ : state) {
@@ -89,14 +112,13 @@ void RedrawPlan(benchmark::State& state) {
         benchmark::DoNotOptimize(rig.surface.Image().constBits());
     }
     // Every outline drawn: at least one black pixel per stored segment.
-    if (rig.BlackPixels() < PointList::MaximumCount - Outlines) state.SkipWithError("the figures were not drawn");
+    if (rig.BlackPixels() < PointList::MaximumCount - shape.Figures) state.SkipWithError("the figures were not drawn");
     state.counters["points"] = s.Points().Count();
 }
-// Without labels, and with as many as the session keeps.
+// Each shape without labels, and with as many as the session keeps.
 BENCHMARK(RedrawPlan)
-    ->ArgName("labels")
-    ->Arg(0)
-    ->Arg(LabelStore::Maximum)
+    ->ArgNames({"shape", "labels"})
+    ->ArgsProduct({{0, 1, 2}, {0, LabelStore::Maximum}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })

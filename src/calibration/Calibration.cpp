@@ -85,10 +85,51 @@ void Calibration::SetScale(double scale) {
     }
     if (!preset) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
     model_.SetText("TxtScale", "1:" + numbers::General(scale));
+    if (ActiveFit()) ShowFitScale();
 }
 
 void Calibration::RecomputeMetresPerCount() {
+    // A fit knows its metres per count; the scale it stands for depends on the resolution.
+    if (ActiveFit()) {
+        metresPerCount_ = FitMetresPerCount();
+        settings_.Scale = metresPerCount_ * 1000 * digitiser_.Resolution;
+        return;
+    }
     if (digitiser_.Resolution > 0) metresPerCount_ = settings_.Scale / 1000 / digitiser_.Resolution;
+}
+
+bool Calibration::UseFit(std::vector<ControlPair> countsToMetres) {
+    int used = 0;
+    for (const ControlPair& p : countsToMetres) used += p.Used ? 1 : 0;
+    FitResult fit = FitPairs(countsToMetres, used >= 3 ? FitKind::Affine : FitKind::Similarity);
+    if (!fit.Ok) return false;
+    fit_ = std::move(fit);
+    fitPoints_ = std::move(countsToMetres);
+    RecomputeMetresPerCount();
+    ShowFitScale();
+    return true;
+}
+
+void Calibration::LeaveFit() {
+    if (!ActiveFit()) return;
+    fit_ = {};
+    fitPoints_.clear();
+    model_.SetChecked("MnuScaleFit", false);
+    model_.SetVisible("LblFit", false);
+    model_.SetVisible("TxtFit", false);
+    SetScale(settings_.Scale);
+}
+
+double Calibration::FitMetresPerCount() const { return std::sqrt(std::fabs(fit_.Transform.Determinant())); }
+
+void Calibration::ShowFitScale() {
+    for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i) model_.SetChecked(Item("MnuScale1", i), false);
+    model_.SetChecked("MnuScaleFit", true);
+    model_.SetText("TxtScale", "1:" + numbers::General(numbers::RoundedToDigits(settings_.Scale, 4)) + "\u2248");
+    model_.SetText("TxtFit", std::string(fit_.Kind == FitKind::Affine ? "Affine" : "Similarity") + " fit, " +
+                                 std::to_string(fit_.UsedPoints) + " points");
+    model_.SetVisible("LblFit", true);
+    model_.SetVisible("TxtFit", true);
 }
 
 void Calibration::UnitsMenu(int index) {
@@ -99,6 +140,7 @@ void Calibration::UnitsMenu(int index) {
 
 void Calibration::ScaleMenu(int index) {
     if (index < 2 || index >= static_cast<int>(ScalePresets.size())) return;
+    LeaveFit();
     SetScale(ScalePresets[index].Scale);
 }
 
@@ -120,6 +162,7 @@ void Calibration::UserDefinedScale() {
                          MessageIcon::Warning);
         return;
     }
+    LeaveFit();
     SetScale(scale);
     model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "calibration/PointFit.h"
 #include "calibration/UnitTable.h"
 #include "digitiser/DigitiserState.h"
 #include "platform/Dialogs.h"
@@ -47,6 +48,19 @@ public:
     // Moves the Scale menu's check marks after a calculated scale.
     void MarkScaleCalculated(bool startRefused);
 
+    // A control-point fit from tablet counts to metres in force instead of a scale: lengths and areas
+    // are measured through it, the scale is its mean scale. Refused (false, nothing changed) when the
+    // points cannot fix a transform; two used points give a similarity, more an affine fit.
+    bool UseFit(std::vector<ControlPair> countsToMetres);
+    // Back to the scale alone (the Scale menu's other items): the scale stays the fit's mean scale
+    // until they set their own.
+    void LeaveFit();
+    // The fit in force, or null.
+    const FitResult* ActiveFit() const { return fit_.Ok ? &fit_ : nullptr; }
+    const std::vector<ControlPair>& FitPoints() const { return fitPoints_; }
+    // sqrt(|determinant|) of the fit in metres per count: the length of a count on average.
+    double FitMetresPerCount() const;
+
     void SetSlope(double degrees, const std::string& text);
     // Items 1 to 14 (item 0, the calculation, needs the two-point capture); the check mark moves to
     // the item in every case.
@@ -77,12 +91,15 @@ public:
 
 private:
     void ApplyRatePer(int option);
+    void ShowFitScale();
 
     SettingsRecord& settings_;
     DigitiserState& digitiser_;
     DisplayModel& model_;
     Dialogs& dialogs_;
     double metresPerCount_ = 0;
+    FitResult fit_;
+    std::vector<ControlPair> fitPoints_;
     double unitsPerMetre_ = 1;
     std::string unitName_ = "Metres";
     double slopeFactor_ = 1.0;

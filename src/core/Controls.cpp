@@ -112,9 +112,12 @@ std::vector<MenuItem> BuildMenu() {
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),
+             // Beside the Scale menu, whose thirteen items stay as they are: a least-squares fit.
+             Item("MnuScaleFit", "Scale from Control &Points...", 7),
              Sub("MnuUnits", "&Units", 6, units), Sub("MnuSlope", "&Slope Correction", 8, slope),
              Item("MnuDepth", "&Depth or Interval...", 9), Item("MnuRate", "&Rate...", 24),
-             Item("MnuBeeps", "&Beeps"), registerDrawing}),
+             Item("MnuBeeps", "&Beeps"), registerDrawing,
+             Item("MnuAskCrossing", "Ask Before Accepting a &Crossing Outline")}),
         Sub("MnuView", "&View", 0, view),
         Sub("MnuMode", "&Mode", 0,
             {Item("MnuLengthMode", "&Length Mode", 23), Item("MnuCFStart", "&Start Cut and Fill", 5), stop}),
@@ -181,6 +184,11 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    // Beside the status: the uncertainty of the last figure, and the control-point fit when in force.
+    Box(model, "LblPlusMinus", "\u00b1 Last");
+    Box(model, "TxtPlusMinus", "");
+    Box(model, "LblFit", "Calibration", colours::Black, false);
+    Box(model, "TxtFit", "", colours::Black, false);
     Box(model, "Light1", "", colours::LightGrey);
     Box(model, "Light2", "", colours::White);
     Box(model, "Command1", "Start");

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PlusMinus.h"
 #include "digitiser/DigitiserState.h"
 
 #include <optional>
@@ -41,6 +42,8 @@ struct Figure {
     std::string Time;    // local time it was finished, "2026-12-21 02:30:05"
     int Accumulated = 0; // +1 added to the accumulators, -1 subtracted, 0 neither
     std::vector<QualityIssue> Issues;
+    // How far its values can be trusted, from the tablet's accuracy and the calibration.
+    FigureUncertainty Uncertainty;
 };
 
 } // namespace kestrava

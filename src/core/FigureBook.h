@@ -28,6 +28,10 @@ public:
     void Record(Figure figure);
     // A finished outline too small to be lettered: Add or Subtract now counts no figure of the list.
     void NoPending() { pending_ = -1; }
+    // The uncertainty of the figure recorded last, worked out once it was recorded.
+    void SetLastUncertainty(const FigureUncertainty& u) {
+        if (!figures_.empty()) figures_.back().Uncertainty = u;
+    }
     // The pending figure was added (+1) or subtracted (-1).
     void Accumulated(int sign);
     // The row whose values the next Add or Subtract would count, -1 for none.

@@ -1,9 +1,12 @@
 #include "core/MeasuringLoop.h"
 
 #include "calibration/Calibration.h"
+#include "core/FigureLetters.h"
 #include "core/Geometry.h"
+#include "core/MeasuringMap.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
+#include "core/QualityGuard.h"
 #include "core/Results.h"
 #include "core/ShellHooks.h"
 #include "platform/Numbers.h"
@@ -20,15 +23,7 @@ MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
 // The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
 // figure the user never traced. Finished figures stay.
 void MeasuringLoop::DropOpenFigure() {
-    auto& s = p_.State;
-    if (s.MeasureStatus != "Measuring") return;
-    p_.Points.DropOpenFigure();
-    runningLength_ = 0;
-    runningArea_ = 0;
-    s.StartButton = 0;
-    s.MeasureStatus = "Waiting";
-    p_.Model.SetText("TxtStatus", "Waiting");
-    p_.Plan.Redraw();
+    if (AbandonFigure()) p_.Plan.Redraw();
 }
 
 void MeasuringLoop::SetLengthMode(bool on) {
@@ -89,17 +84,33 @@ void MeasuringLoop::AfterPress(int b) {
         p_.Results.ShowCurrentLength(runningLength_);
         const std::string& status = p_.State.MeasureStatus;
         bool finished = false;
+        std::vector<QualityIssue> issues;
+        const int letter = p_.Results.FigureLetter();
         if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
         } else if (status == "Finished") {
-            p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y);
-            finished = true;
+            std::optional<std::vector<QualityIssue>> checked;
+            if (guard_) checked = guard_->Check(ClosedPoints(), closingGap_, p_.State.Resolution);
+            if (guard_ && !checked) {
+                // Not accepted: as if it had never been traced.
+                DropFigure(static_cast<int>(ClosedPoints().size()));
+                p_.Plan.Redraw();
+            } else {
+                if (checked) issues = *checked;
+                p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y, issues);
+                finished = true;
+            }
         }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
         if (finished) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";
-            p_.Model.SetText("TxtStatus", "Waiting");
+            // An outline too small to count is dropped without a word, as it always was.
+            const bool lettered = p_.Results.FigureLetter() != letter;
+            p_.Model.SetText("TxtStatus", issues.empty() || !lettered
+                                              ? std::string("Waiting")
+                                              : QualityGuard::StatusText(FigureName(letter), issues));
         }
     }
     NextPass();
@@ -115,6 +126,8 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     const double r = s.Resolution;
     if (s.MeasureStatus == "Measuring") {
         const bool closes = std::fabs(startPoint_.X - p.X) < 2 * r && std::fabs(startPoint_.Y - p.Y) < 2 * r;
+        if (closes || (p.B != s.StartButton && !lengthMode_))
+            closingGap_ = std::hypot(p.X - startPoint_.X, p.Y - startPoint_.Y);
         if (closes) {
             // Within 2 mm of the start: an outline, also in length mode, with its whole area sum.
             point = startPoint_;
@@ -131,8 +144,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (s.MeasureStatus == "LFinished") {
             p_.Plan.EraseRubberBand();
         } else {
-            SegmentUpdate(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y, p_.Calibration.MetresPerCount(),
-                          runningLength_, runningArea_);
+            AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
@@ -148,6 +160,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         p_.Model.SetText("TxtVolume", "Measuring");
         if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");
         startPoint_ = point;
+        closingGap_ = 0;
         runningArea_ = 0;
         runningLength_ = 0;
     }
@@ -170,6 +183,14 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     return true;
 }
 
+void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
+    // Through a control-point fit when one is in force; else by the scale, exactly as always.
+    if (p_.Calibration.ActiveFit())
+        SegmentUpdateThrough(x1, y1, x2, y2, MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+    else
+        SegmentUpdate(x1, y1, x2, y2, p_.Calibration.MetresPerCount(), runningLength_, runningArea_);
+}
+
 bool MeasuringLoop::RemoveLastPoint() {
     auto& s = p_.State;
     if (!s.Running || s.MeasureStatus != "Measuring") return false;
@@ -182,8 +203,7 @@ bool MeasuringLoop::RemoveLastPoint() {
     runningLength_ = 0;
     runningArea_ = 0;
     for (std::size_t i = first + 1; i < list.size(); ++i)
-        SegmentUpdate(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, p_.Calibration.MetresPerCount(),
-                      runningLength_, runningArea_);
+        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
     s.PreviousPoint = {list.back().X, list.back().Y};
     p_.Results.ShowCurrentLength(runningLength_);
     return true;
@@ -192,7 +212,22 @@ bool MeasuringLoop::RemoveLastPoint() {
 bool MeasuringLoop::AbandonFigure() {
     auto& s = p_.State;
     if (!s.Running || s.MeasureStatus != "Measuring") return false;
-    for (int n = p_.Points.OpenCount(); n > 0; --n) p_.Points.RemoveLast();
+    DropFigure(p_.Points.OpenCount());
+    return true;
+}
+
+std::vector<TabletPoint> MeasuringLoop::ClosedPoints() const {
+    const auto& list = p_.Points.Points();
+    std::size_t first = list.empty() ? 0 : list.size() - 1;
+    while (first > 0 && !list[first - 1].End) --first;
+    std::vector<TabletPoint> points;
+    for (std::size_t i = first; i < list.size(); ++i) points.push_back({list[i].X, list[i].Y});
+    return points;
+}
+
+void MeasuringLoop::DropFigure(int count) {
+    auto& s = p_.State;
+    for (int n = count; n > 0; --n) p_.Points.RemoveLast();
     runningLength_ = 0;
     runningArea_ = 0;
     p_.Results.SetCurrentLength(currentLengthBefore_);
@@ -203,7 +238,6 @@ bool MeasuringLoop::AbandonFigure() {
     s.StartButton = 0;
     s.MeasureStatus = "Waiting";
     p_.Model.SetText("TxtStatus", "Waiting");
-    return true;
 }
 
 } // namespace kestrava

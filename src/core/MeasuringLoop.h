@@ -9,11 +9,13 @@
 #include "platform/Sound.h"
 
 #include <functional>
+#include <vector>
 
 namespace kestrava {
 
 class Calibration;
 class PlanView;
+class QualityGuard;
 class PointList;
 class Results;
 class ShellHooks;
@@ -50,17 +52,26 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
+    // Runs after a figure was finished and lettered (not for an outline too small to count).
+    std::function<void()> FigureFinished;
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();
     // Drops the figure being traced: its points go, the boxes show what they showed before it began.
     bool AbandonFigure();
+    // Outlines are checked as they close from now on.
+    void SetQualityGuard(QualityGuard* guard) { guard_ = guard; }
 
 private:
     void ContinueStart();
     void NextPass();
     void OnPoint(DigitiserPoint p);
     void AfterPress(int b);
+    // Takes the last `count` points off and shows the boxes as they were before the figure began.
+    void DropFigure(int count);
+    // The points of the figure just closed (after the previous end mark, up to its own).
+    std::vector<TabletPoint> ClosedPoints() const;
+    void AddSegment(double x1, double y1, double x2, double y2);
     void DropOpenFigure();
 
     Parts p_;
@@ -69,6 +80,8 @@ private:
     double runningLength_ = 0;
     double runningArea_ = 0;
     TabletPoint startPoint_;
+    double closingGap_ = 0; // counts between the closing press and the start it was snapped to
+    QualityGuard* guard_ = nullptr;
     // What the boxes showed when the open figure began, for its abandonment.
     double currentLengthBefore_ = 0;
     std::string areaBefore_, volumeBefore_, cutFillBefore_, lengthBefore_;

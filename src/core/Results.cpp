@@ -59,7 +59,8 @@ void Results::FinishLine(double runningLength, double firstX, double firstY) {
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
 }
 
-void Results::FinishOutline(double runningLength, double runningArea, double firstX, double firstY) {
+void Results::FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
+                            const std::vector<QualityIssue>& issues) {
     ShowCurrentLength(runningLength);
     const double u = calibration_.UnitsPerMetre();
     currentArea_ = std::fabs(runningArea * u * u) * calibration_.SlopeFactor();
@@ -88,7 +89,7 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
     model_.SetText("TxtCost", numbers::Fixed2(derived));
     model_.AppendText("TxtCostHist", letter + ":" + model_.Text("TxtCost") + Crlf);
     last_ = {currentLength_, currentArea_, currentVolume_, derived};
-    RecordFigure(true, firstX, firstY);
+    RecordFigure(true, firstX, firstY, issues);
     PrintLetter(firstX, firstY);
     if (model_.Checked("MnuAutoPasteA")) CopyNumber(currentArea_);
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
@@ -96,7 +97,7 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
     if (model_.Checked("MnuAutoPasteC")) CopyNumber(derived);
 }
 
-void Results::RecordFigure(bool outline, double firstX, double firstY) {
+void Results::RecordFigure(bool outline, double firstX, double firstY, const std::vector<QualityIssue>& issues) {
     if (!book_) return;
     Figure f;
     f.Letter = letter_;
@@ -117,15 +118,19 @@ void Results::RecordFigure(bool outline, double firstX, double firstY) {
     f.Calibration = {mpc > 0 ? calibration_.Scale() / 1000 / mpc : 0, calibration_.Scale(), calibration_.UnitName(),
                      calibration_.UnitsPerMetre(), calibration_.SlopeFactor(), model_.Text("TxtSlope"),
                      calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), model_.Text("LblCost")};
+    f.Issues = issues;
     book_->Record(std::move(f));
 }
 
 void Results::Recount(const Figure& figure, int sign) {
     if (figure.Accumulated == 0) return;
     const int s = sign * figure.Accumulated;
-    acc_.Length += s * figure.Length;
-    acc_.Area += s * figure.Area.value_or(0);
-    acc_.Volume += s * figure.Volume.value_or(0);
+    // The figure keeps the unit it was measured in; the accumulators are in the unit now in force.
+    const double was = figure.Calibration.UnitsPerMetre;
+    const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;
+    acc_.Length += s * figure.Length * k;
+    acc_.Area += s * figure.Area.value_or(0) * k * k;
+    acc_.Volume += s * figure.Volume.value_or(0) * k * k * k;
     acc_.Derived += s * figure.Derived.value_or(0);
     ShowAccumulators();
 }

@@ -4,6 +4,7 @@
 #include "platform/DisplayModel.h"
 
 #include <string>
+#include <vector>
 
 namespace kestrava {
 
@@ -13,6 +14,7 @@ class FigureBook;
 class PlanView;
 class PointList;
 struct Figure;
+enum class QualityIssue;
 
 struct Measurement {
     double Length = 0;
@@ -32,7 +34,9 @@ public:
     void ShowCurrentLength(double runningLength);
     // The figure's first point, where its letter is printed when it is finished.
     void FinishLine(double runningLength, double firstX, double firstY);
-    void FinishOutline(double runningLength, double runningArea, double firstX, double firstY);
+    // `issues`: what the closing check found, kept with the figure's record.
+    void FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
+                       const std::vector<QualityIssue>& issues = {});
     // False when there was nothing to add or subtract.
     bool AddToAccumulators() { return Accumulate(+1); }
     bool SubtractFromAccumulators() { return Accumulate(-1); }
@@ -77,7 +81,7 @@ public:
 
 private:
     bool Accumulate(int sign);
-    void RecordFigure(bool outline, double firstX, double firstY);
+    void RecordFigure(bool outline, double firstX, double firstY, const std::vector<QualityIssue>& issues = {});
     void ShowAccumulators();
     std::string NextLetter() const;
     void PrintLetter(double x, double y);

@@ -54,13 +54,15 @@ Session::Session(SessionServices services)
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
       plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
-      edits_(figures_, points_, results_, model_),
+      edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }) {
     DeclareControls(model_);
     results_.SetFigureBook(&figures_);
+    loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
+    loop_.FigureFinished = [this] { FigureFinished(); };
     calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
@@ -77,18 +79,25 @@ void Session::Load() {
     digitiser_.MeasureStatus = "Inactive";
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
+    quality_.Load(services_.Profile);
     const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
     digitiser_.TabletHeight = settings_.TabletHeight;
     calibration_.SetUnits(settings_.Units);
     calibration_.SetScale(settings_.Scale);
+    fitSettings_.Load(services_.Profile);
+    settings_.TabletAccuracy = fitSettings_.TabletAccuracy();
+    if (!fitSettings_.FitPoints().empty()) calibration_.UseFit(fitSettings_.FitPoints());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
     if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
+    // Said now, before the user changes anything, and again at exit when the save fails.
+    if (auto problem = services_.Profile.SaveProblem())
+        model_.SetText("TxtStatus", "Settings cannot be saved: " + *problem);
 }
 
 bool Session::Command(const std::string& name) {
@@ -99,6 +108,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuUndo") Undo();
     else if (name == "MnuCancelFigure") CancelFigure();
     else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
+    else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuLabel") AddLabel();
@@ -290,6 +300,7 @@ void Session::CalculateScale() {
                 const double t = r.Value / d * digitiser_.Resolution;
                 const double scale = t * 1000 / calibration_.UnitsPerMetre();
                 if (UsableScale(scale)) {
+                    calibration_.LeaveFit();
                     calibration_.SetScale(scale);
                     calibration_.MarkScaleCalculated(false);
                 } else {
@@ -351,6 +362,8 @@ void Session::Exit() {
     services_.Hooks.HideMainWindow();
     positions_ = services_.Hooks.CurrentPositions();
     try {
+        quality_.Save(services_.Profile);
+        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {
         // The run ends anyway, but the user must know that its changes are not kept.
@@ -359,6 +372,22 @@ void Session::Exit() {
                                   "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
     }
     services_.Hooks.EndProgram();
+}
+
+double Session::PointAccuracyCounts() const {
+    if (settings_.Emulation == "Format7" && plan_.View().HasViewport()) return plan_.View().CountsPerPixel();
+    return settings_.TabletAccuracy * digitiser_.Resolution;
+}
+
+void Session::FigureFinished() {
+    const TracedFigure figure = LastTracedFigure(points_);
+    lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
+    figures_.SetLastUncertainty(lastUncertainty_);
+    const UnitRow* unit = FindUnit(calibration_.UnitName());
+    model_.SetText("TxtPlusMinus",
+                   lastUncertainty_.Area
+                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
+                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

@@ -1,14 +1,17 @@
 #pragma once
 #include "calibration/Calibration.h"
 #include "calibration/CaptureView.h"
+#include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
+#include "core/QualityGuard.h"
 #include "core/Results.h"
 #include "core/ShellHooks.h"
 #include "digitiser/DigitiserReader.h"
@@ -113,6 +116,11 @@ public:
     FigureBook& Figures() { return figures_; }
     const FigureBook& Figures() const { return figures_; }
     bool Running() const { return digitiser_.Running; }
+    // How far one point may be off, in counts: the tablet's accuracy, or with the mouse one screen
+    // pixel at the current zoom.
+    double PointAccuracyCounts() const;
+    // The uncertainty of the last finished figure.
+    const FigureUncertainty& LastUncertainty() const { return lastUncertainty_; }
     bool Ended() const { return ended_; }
 
 private:
@@ -126,6 +134,7 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    void FigureFinished();
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
     void CancelFigure();
@@ -147,11 +156,14 @@ private:
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;
+    QualityGuard quality_;
     MeasuringLoop loop_;
     bool labelWait_ = false;
     int labelOwner_ = 0;
     std::string labelText_;
     bool ended_ = false;
+    FitSettings fitSettings_;
+    FigureUncertainty lastUncertainty_;
 };
 
 } // namespace kestrava

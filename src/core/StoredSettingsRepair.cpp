@@ -15,8 +15,8 @@ void Add(std::string& note, const std::string& text) {
 
 void RepairSize(std::string& note, double& size, double fallback, const char* name) {
     if (UsableTabletSize(size)) return;
-    Add(note, std::string("The stored tablet ") + name + " of " + numbers::General(size) +
-                  " mm cannot be used: " + numbers::General(fallback) + " mm.");
+    Add(note, std::string("Stored tablet ") + name + " " + numbers::General(size) + " mm replaced by " +
+                  numbers::General(fallback) + " mm.");
     size = fallback;
 }
 
@@ -26,13 +26,13 @@ std::string RepairStoredSettings(SettingsRecord& settings) {
     const SettingsRecord defaults;
     std::string note;
     if (!UsableScale(settings.Scale)) {
-        Add(note, "The stored scale 1:" + numbers::General(settings.Scale) +
-                      " cannot be used: 1:" + numbers::General(DefaultScale) + ".");
+        Add(note, "Stored scale 1:" + numbers::General(settings.Scale) + " replaced by 1:" +
+                      numbers::General(DefaultScale) + ".");
         settings.Scale = DefaultScale;
     }
     if (!UsableResolution(Calibration::ResolutionPerMm(settings.Resolution, settings.LpiOrLpmm))) {
-        Add(note, "The stored resolution \"" + settings.Resolution +
-                      "\" cannot be used: " + defaults.Resolution + " lines per inch.");
+        Add(note, "Stored resolution \"" + settings.Resolution + "\" replaced by " + defaults.Resolution +
+                      " lines per inch.");
         settings.Resolution = defaults.Resolution;
         settings.LpiOrLpmm = defaults.LpiOrLpmm;
     }

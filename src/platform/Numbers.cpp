@@ -192,4 +192,10 @@ bool IsNumber(std::string_view text) {
     return ParseLeading(core, v) == core.size();
 }
 
+double RoundedToDigits(double value, int digits) {
+    if (value == 0 || !std::isfinite(value)) return value;
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - digits + 1);
+    return std::round(value / unit) * unit;
+}
+
 } // namespace kestrava::numbers

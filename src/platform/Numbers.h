@@ -18,6 +18,8 @@ inline std::string History2(double value) { return Fixed(value, 2) + " "; }
 std::string UpToTwoDecimals(double value);
 // Plain general number: up to 15 significant digits, no trailing zeros, no separators.
 std::string General(double value);
+// The value rounded to `digits` significant digits (0, infinities and NaN as they are).
+double RoundedToDigits(double value, int digits);
 
 // The leading numeric part of typed text: blanks (space, tab, line feed, carriage return) are skipped
 // wherever they occur, then an optional sign, digits, one ".", an exponent (E or D). Empty or

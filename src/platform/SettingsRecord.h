@@ -49,6 +49,9 @@ struct SettingsRecord {
     // Not among the 35 keys: which device each port number opens. Read, kept, never added.
     std::string Com1Device = "/dev/ttyS0";
     std::string Com2Device = "/dev/ttyS1";
+    // Not among the 35 keys either: how far a tablet press may be off, in millimetres of paper, kept
+    // in a section of its own.
+    double TabletAccuracy = 0.25;
 };
 
 } // namespace kestrava

@@ -23,7 +23,9 @@ bool IsCheckFamily(const std::string& name) {
     return std::find(families.begin(), families.end(), name) != families.end();
 }
 
-bool IsToggle(const std::string& name) { return name == "MnuBeeps" || name == "MnuLengthMode"; }
+bool IsToggle(const std::string& name) {
+    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing";
+}
 
 void Describe(QAction* action, const MenuItem& item, bool checkable) {
     action->setObjectName(QString::fromStdString(item.Name));

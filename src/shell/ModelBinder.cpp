@@ -219,6 +219,13 @@ void ModelBinder::Apply(const Binding& binding, const std::string& name, Display
             if (HoldBack(name)) break;
             const QString text = QString::fromStdString(s.Text);
             if (edit->text() != text) edit->setText(text);
+            if (edit->isReadOnly()) {
+                // A text longer than its box (a note in the status box, where a page was printed to)
+                // shows from its start, and whole when the pointer rests on it.
+                edit->setCursorPosition(0);
+                const bool cut = edit->fontMetrics().horizontalAdvance(text) > edit->contentsRect().width() - 8;
+                edit->setToolTip(cut ? text : QString());
+            }
         } else if (field == F::Colour) {
             SetRoleColour(edit, QPalette::Text, s.Colour);
         }

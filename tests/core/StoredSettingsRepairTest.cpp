@@ -23,10 +23,10 @@ TEST_F(StoredSettingsRepairTest, ScalesThatCannotBeUsedBecome200) {
         const char* Note;
     };
     const Case cases[] = {
-        {"0", "The stored scale 1:0 cannot be used: 1:200."},
-        {"-100", "The stored scale 1:-100 cannot be used: 1:200."},
-        {"1e308", "The stored scale 1:1E+308 cannot be used: 1:200."},
-        {"1e400", "The stored scale 1:0 cannot be used: 1:200."},
+        {"0", "Stored scale 1:0 replaced by 1:200."},
+        {"-100", "Stored scale 1:-100 replaced by 1:200."},
+        {"1e308", "Stored scale 1:1E+308 replaced by 1:200."},
+        {"1e400", "Stored scale 1:0 replaced by 1:200."},
         {"1:500", nullptr}, // reads as 1, a scale that can be used
     };
     for (const auto& c : cases) {
@@ -78,8 +78,8 @@ TEST_F(StoredSettingsRepairTest, ResolutionsThatCannotBeUsedBecome100LinesPerInc
         Trace100By50Metres();
         EXPECT_EQ(Text("TxtArea"), "5000.0");
         Make();
-        EXPECT_EQ(Text("TxtStatus"), std::string("The stored resolution \"") + c.Stored +
-                                         "\" cannot be used: 100 lines per inch.");
+        EXPECT_EQ(Text("TxtStatus"),
+                  std::string("Stored resolution \"") + c.Stored + "\" replaced by 100 lines per inch.");
     }
 }
 
@@ -91,12 +91,10 @@ TEST_F(StoredSettingsRepairTest, TabletSizesOutsideTenMetresAreReplaced) {
         const char* Note;
     };
     const Case cases[] = {
-        {"1e308", "304", 457, 304, "The stored tablet width of 1E+308 mm cannot be used: 457 mm."},
-        {"457", "10001", 457, 304, "The stored tablet height of 10001 mm cannot be used: 304 mm."},
+        {"1e308", "304", 457, 304, "Stored tablet width 1E+308 mm replaced by 457 mm."},
+        {"457", "10001", 457, 304, "Stored tablet height 10001 mm replaced by 304 mm."},
         {"-5", "-1", 457, 304,
-         "The stored tablet width of -5 mm cannot be used: 457 mm. The stored tablet height of -1 mm cannot "
-         "be "
-         "used: 304 mm."},
+         "Stored tablet width -5 mm replaced by 457 mm. Stored tablet height -1 mm replaced by 304 mm."},
         {"10000", "0.5", 10000, 0.5, "Inactive"},
     };
     for (const auto& c : cases) {
@@ -118,8 +116,7 @@ TEST_F(StoredSettingsRepairTest, NotesOfSeveralValuesAreJoined) {
     profile.Set("Resolution", "0");
     Make();
     EXPECT_EQ(Text("TxtStatus"),
-              "The stored scale 1:0 cannot be used: 1:200. The stored resolution \"0\" cannot "
-              "be used: 100 lines per inch.");
+              "Stored scale 1:0 replaced by 1:200. Stored resolution \"0\" replaced by 100 lines per inch.");
     session->Command("Command1");
     EXPECT_EQ(Text("TxtStatus"), "Waiting");
 }

@@ -86,6 +86,28 @@ TEST_F(UnitChangeTest, FiguresBeforeAndAfterAChangeAddUpInTheNewUnit) {
     EXPECT_EQ(Text("LblLength"), "Len(Ft)");
 }
 
+// A figure keeps the unit it was measured in: deleting it after a change takes out its quantity in
+// the unit of the totals, and undoing the deletion puts it back the same way.
+TEST_F(UnitChangeTest, DeletingAFigureAfterAChangeTakesOutItsQuantity) {
+    const double f = 3.28084;
+    Started();
+    Rectangle(10, 10); // A: 40 m, 100 square metres
+    session->Command("MnuAdd");
+    Rectangle(5, 5); // B: 20 m, 25 square metres
+    session->Command("MnuAdd");
+    session->Command("MnuUnits1_1");
+    session->SelectFigure('B');
+    session->Command("MnuDeleteFigure");
+    EXPECT_EQ(Text("TxtAccumL"), Fixed1(40 * f));
+    EXPECT_EQ(Text("TxtAccumA"), Fixed1(100 * f * f));
+    EXPECT_EQ(Text("TxtAccumV"), Fixed1(200 * f * f * f));
+    EXPECT_EQ(Text("TxtAccumCost"), "300.00");
+    session->Command("MnuUndo");
+    EXPECT_EQ(Text("TxtAccumL"), Fixed1(60 * f));
+    EXPECT_EQ(Text("TxtAccumA"), Fixed1(125 * f * f));
+    EXPECT_EQ(Text("TxtAccumCost"), "375.00");
+}
+
 // Texts that are no numbers stay: "n/a" after a line, "Measuring" while a figure is traced.
 TEST_F(UnitChangeTest, BoxesThatShowNoNumberKeepTheirText) {
     Started();

@@ -2,6 +2,8 @@
 
 #include "QtTestApp.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -269,6 +271,63 @@ TEST_F(ImageSurfaceTest, ChangedAreaCoversWhatWasDrawnAndLittleMore) {
         EXPECT_LE(area.height(), c.MostHeight);
         // Asked again with nothing drawn (a Refresh of the session's own): all of it.
         EXPECT_EQ(s.TakeChangedArea(), QRect(0, 0, 100, 100));
+    }
+}
+
+// Texts are laid out once and drawn by one painter that stays open between the lines of a redraw. The
+// pixels must be those of a painter of its own for each text, drawing at the baseline, as a redraw did
+// before; and a copy taken of the image in between must keep what it showed.
+TEST_F(ImageSurfaceTest, TextsThroughOnePainterMatchAPainterForEachText) {
+    struct Piece {
+        double X, Y;
+        const char* Text;
+        Rgb Colour;
+    };
+    const Piece pieces[] = {{20, 80, "A", colours::Red},       {20.4, 79.7, "A", colours::Red},
+                            {61.5, 40.25, "AA", colours::Red}, {5, 30, "Plot 12", colours::Blue},
+                            {33.3, 66.6, "gjpq", colours::Blue}, {70, 95, "\xc3\xa4\xc3\xbc", colours::Blue},
+                            {90, 10, "past the edge", colours::Red}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        ImageSurface s(QSize(100, 100) * ratio, ratio);
+        s.SetFrame(0, 100, 100, 0);
+        s.FillRect(0, 0, 100, 100, colours::White);
+        QImage expected = s.Image().copy();
+        QImage halfway;
+        int drawn = 0;
+        for (const Piece& p : pieces) {
+            // A line between the texts, straight into the image while the painter is open.
+            s.SetPenMode(PenMode::Blackness);
+            s.Line(p.X, p.Y - 3, p.X + 30, p.Y - 3, colours::Black);
+            s.Text(p.X, p.Y, p.Text, p.Colour);
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                QFont font = painter.font();
+                font.setPixelSize(13);
+                painter.setFont(font);
+                const QPointF topLeft = s.ToPixels(p.X, p.Y);
+                const QPointF lineAt = s.ToPixels(p.X, p.Y - 3) * ratio;
+                for (int x = static_cast<int>(lineAt.x()); x < static_cast<int>(s.ToPixels(p.X + 30, 0).x() * ratio); ++x)
+                    for (int w = 0; w < static_cast<int>(ratio); ++w)
+                        if (x < expected.width()) expected.setPixel(x, static_cast<int>(lineAt.y()) + w, qRgb(0, 0, 0));
+                painter.setPen(QColor(p.Colour.R, p.Colour.G, p.Colour.B));
+                painter.drawText(topLeft + QPointF(0, QFontMetricsF(font, &expected).ascent()), QString::fromUtf8(p.Text));
+            }
+            if (++drawn == 3) halfway = s.Image();
+        }
+        const QImage shownHalfway = halfway.copy();
+        EXPECT_EQ(s.Image(), expected);
+        EXPECT_EQ(halfway, shownHalfway) << "the copy taken halfway changed with the drawing after it";
+        EXPECT_NE(halfway, s.Image());
+        // A second run draws from the laid-out texts: still the same.
+        s.FillRect(0, 0, 100, 100, colours::White);
+        for (const Piece& p : pieces) {
+            s.SetPenMode(PenMode::Blackness);
+            s.Line(p.X, p.Y - 3, p.X + 30, p.Y - 3, colours::Black);
+            s.Text(p.X, p.Y, p.Text, p.Colour);
+        }
+        EXPECT_EQ(s.Image(), expected);
     }
 }
 

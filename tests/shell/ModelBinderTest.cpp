@@ -43,5 +43,21 @@ TEST_F(ModelBinderTest, PacedTextShowsAtOnceThenTheLatestWhenItsTimeComes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("TxtX") == "3.0"; }, 5000)) << Shown("TxtX");
 }
 
+// A read-only box shows a text longer than itself from its start, and the whole text as its tip.
+TEST_F(ModelBinderTest, ALongTextInAReadOnlyBoxShowsItsStart) {
+    model.Declare("TxtStatus", {"Inactive", {}, true, true, false});
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QStringLiteral("TxtStatus"));
+    box->setReadOnly(true);
+    box->setFixedWidth(120);
+    binder.BindTree(&window);
+    const std::string note = "Stored scale 1:0 replaced by 1:200. Stored resolution \"0\" replaced by 100 lines per inch.";
+    model.SetText("TxtStatus", note);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip().toStdString(), note);
+    model.SetText("TxtStatus", "Waiting");
+    EXPECT_TRUE(box->toolTip().isEmpty());
+}
+
 } // namespace
 } // namespace kestrava

@@ -3,11 +3,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <utility>
 
 namespace kestrava {
 
@@ -18,41 +19,45 @@ constexpr int TextPixelSize = 13;
 
 QColor ToQColor(Rgb colour) { return QColor(colour.R, colour.G, colour.B); }
 
-// The device pixels of a line from one pixel towards another, leaving out the end
+// Calls `plot` for the device pixels of a line from one pixel towards another, leaving out the end
 // pixel: the segments of a figure then meet without their shared corner being inverted twice, and
-// every pixel is listed once, so exclusive-or drawing can be undone exactly. Lines wider than one
+// every pixel is visited once, so exclusive-or drawing can be undone exactly. Lines wider than one
 // pixel repeat the run beside itself, across the line's main direction.
-std::vector<QPoint> LinePixels(QPoint from, QPoint to, int width) {
-    std::vector<QPoint> pixels;
+template <typename Plot> void ForLinePixels(QPoint from, QPoint to, int width, Plot&& plot) {
     const int dx = std::abs(to.x() - from.x());
     const int dy = -std::abs(to.y() - from.y());
     const int stepX = from.x() < to.x() ? 1 : -1;
     const int stepY = from.y() < to.y() ? 1 : -1;
-    const QPoint beside = dx >= -dy ? QPoint(0, 1) : QPoint(1, 0);
+    const bool acrossIsY = dx >= -dy;
     int error = dx + dy;
-    for (QPoint at = from; at != to;) {
+    int x = from.x(), y = from.y();
+    while (x != to.x() || y != to.y()) {
         for (int i = 0; i < width; ++i)
-            pixels.push_back(at + i * beside);
+            plot(acrossIsY ? x : x + i, acrossIsY ? y + i : y);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
-            at.rx() += stepX;
+            x += stepX;
         }
         if (twice <= dx) {
             error += dx;
-            at.ry() += stepY;
+            y += stepY;
         }
     }
-    return pixels;
 }
 
 } // namespace
 
 ImageSurface::ImageSurface(QSize devicePixels, qreal devicePixelRatio) {
+    font_.setPixelSize(TextPixelSize);
     Resize(devicePixels, devicePixelRatio);
 }
 
+ImageSurface::~ImageSurface() { EndPainting(); }
+
 void ImageSurface::Resize(QSize devicePixels, qreal devicePixelRatio) {
+    EndPainting();
+    layouts_.clear(); // metrics follow the image's pixel ratio
     image_ = QImage(devicePixels.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
     image_.fill(ToQColor(background_));
@@ -60,6 +65,7 @@ void ImageSurface::Resize(QSize devicePixels, qreal devicePixelRatio) {
 
 void ImageSurface::SetBackground(Rgb colour) {
     background_ = colour;
+    EndPainting();
     image_.fill(ToQColor(background_));
 }
 
@@ -98,19 +104,12 @@ QPoint ImageSurface::DevicePixel(double x, double y) const {
     return {static_cast<int>(std::floor(pixels.x())), static_cast<int>(std::floor(pixels.y()))};
 }
 
-bool ImageSurface::BeginPainting(QPainter& painter) {
-    if (image_.isNull() || !painter.begin(&image_))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    return true;
-}
-
 void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colour) {
-    QPainter painter;
-    if (!BeginPainting(painter))
+    QPainter* painter = Painter();
+    if (!painter)
         return;
     const QRectF rect = QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized();
-    painter.fillRect(rect, ToQColor(colour));
+    painter->fillRect(rect, ToQColor(colour));
     const qreal ratio = image_.devicePixelRatio();
     Changed(QRectF(rect.topLeft() * ratio, rect.bottomRight() * ratio).toAlignedRect());
 }
@@ -118,47 +117,93 @@ void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colo
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {
     if (image_.isNull())
         return;
-    const qreal ratio = image_.devicePixelRatio();
-    const std::vector<QPoint> pixels =
-        LinePixels(DevicePixel(x1, y1), DevicePixel(x2, y2), std::max(1, qRound(ratio)));
-    if (pixels.empty())
+    const QPoint from = DevicePixel(x1, y1), to = DevicePixel(x2, y2);
+    if (from == to)
+        return;
+    const int width = std::max(1, qRound(image_.devicePixelRatio()));
+    // The pixels lie in the box of the two ends, widened across the line; a line wholly inside the image
+    // needs no test for each pixel.
+    const bool acrossIsY = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
+    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                    QPoint(std::max(from.x(), to.x()) + (acrossIsY ? 0 : width - 1),
+                           std::max(from.y(), to.y()) + (acrossIsY ? width - 1 : 0)));
+    const QRect inside = image_.rect();
+    const QRect drawn = box & inside;
+    if (drawn.isEmpty())
         return;
 
-    // Each listed device pixel exactly once, written straight into the image: the cursor's cross is
-    // drawn and undone on every pass, and a painter for each of its lines would cost more than the lines.
+    // Each pixel exactly once, written straight into the image (also while the text painter is open: it
+    // draws into the same memory): the cursor's cross is drawn and undone on every pass, and a painter
+    // for each of its lines would cost more than the lines.
     const QRgb ink = penMode_ == PenMode::Blackness ? qRgb(0, 0, 0) : qRgb(colour.R, colour.G, colour.B);
-    const QRect inside = image_.rect();
+    const bool exclusiveOr = penMode_ == PenMode::Xor;
     uchar* const bits = image_.bits();
     const qsizetype perLine = image_.bytesPerLine();
-    QRect drawn;
-    for (const QPoint& at : pixels) {
-        if (!inside.contains(at))
-            continue;
-        QRgb& pixel = reinterpret_cast<QRgb*>(bits + at.y() * perLine)[at.x()];
-        pixel = penMode_ == PenMode::Xor ? (0xff000000u | ((pixel ^ ink) & 0x00ffffffu)) : ink;
-        drawn |= QRect(at, QSize(1, 1));
-    }
-    if (!drawn.isEmpty())
-        Changed(drawn);
+    const auto put = [&](int x, int y) {
+        QRgb& pixel = reinterpret_cast<QRgb*>(bits + y * perLine)[x];
+        pixel = exclusiveOr ? (0xff000000u | ((pixel ^ ink) & 0x00ffffffu)) : ink;
+    };
+    if (drawn == box)
+        ForLinePixels(from, to, width, put);
+    else
+        ForLinePixels(from, to, width, [&](int x, int y) {
+            if (inside.contains(x, y))
+                put(x, y);
+        });
+    Changed(drawn);
 }
 
 void ImageSurface::Text(double x, double y, const std::string& text, Rgb colour) {
-    QPainter painter;
-    if (!BeginPainting(painter))
+    QPainter* painter = Painter();
+    if (!painter)
         return;
-    QFont font = painter.font();
-    font.setPixelSize(TextPixelSize);
-    painter.setFont(font);
-    painter.setPen(ToQColor(colour));
+    const TextLayout& layout = Layout(text);
+    painter->setPen(ToQColor(colour));
     const QPointF topLeft = ToPixels(x, y);
-    const QFontMetricsF metrics(font, &image_);
-    const QString shown = QString::fromStdString(text);
-    painter.drawText(topLeft + QPointF(0, metrics.ascent()), shown);
-    // The glyphs' box and the line's, and a few pixels more: glyphs may reach past their advance.
-    const QRectF area = metrics.boundingRect(shown).translated(topLeft + QPointF(0, metrics.ascent())) |
-                        QRectF(topLeft, QSizeF(metrics.horizontalAdvance(shown), metrics.height()));
+    painter->drawStaticText(topLeft, layout.Shown);
+    const QRectF area = layout.Area.translated(topLeft);
     const qreal ratio = image_.devicePixelRatio();
     Changed(QRectF(area.topLeft() * ratio, area.bottomRight() * ratio).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+QPainter* ImageSurface::Painter() {
+    if (painter_.isActive())
+        return &painter_;
+    if (image_.isNull() || !painter_.begin(&image_))
+        return nullptr;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setFont(font_);
+    return &painter_;
+}
+
+void ImageSurface::EndPainting() const {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+const QImage& ImageSurface::Image() const {
+    // Whoever looks at the image (or copies it) gets it finished, and a later drawing begins anew.
+    EndPainting();
+    return image_;
+}
+
+const ImageSurface::TextLayout& ImageSurface::Layout(const std::string& text) {
+    auto found = layouts_.find(text);
+    if (found != layouts_.end())
+        return found->second;
+    // Figure letters and labels repeat on every redraw; the cache is bounded, though a session only
+    // ever has a few hundred of them.
+    if (layouts_.size() >= MaxTextLayouts)
+        layouts_.clear();
+    const QString shown = QString::fromStdString(text);
+    const QFontMetricsF metrics(font_, &image_);
+    TextLayout layout;
+    layout.Shown = QStaticText(shown);
+    layout.Shown.setTextFormat(Qt::PlainText);
+    // The glyphs' box and the line's, and a few pixels more: glyphs may reach past their advance.
+    layout.Area = metrics.boundingRect(shown).translated(0, metrics.ascent()) |
+                  QRectF(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(shown), metrics.height()));
+    return layouts_.emplace(text, std::move(layout)).first->second;
 }
 
 // Every change asks for a repaint: the reader draws the cursor and rubber band without a refresh of its

@@ -1,14 +1,17 @@
 #pragma once
 #include "platform/Surface.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <functional>
-
-class QPainter;
+#include <string>
+#include <unordered_map>
 
 namespace kestrava {
 
@@ -17,13 +20,17 @@ namespace kestrava {
 class ImageSurface : public Surface {
 public:
     explicit ImageSurface(QSize devicePixels = {}, qreal devicePixelRatio = 1.0);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
 
     // A new image of the given size, cleared to the background; the owner redraws what it wants.
     void Resize(QSize devicePixels, qreal devicePixelRatio);
     // Sets the background colour and clears the whole image to it, as a window's background does.
     void SetBackground(Rgb colour);
     Rgb Background() const { return background_; }
-    const QImage& Image() const { return image_; }
+    // The drawing so far. Fills and texts share one painter until the image is looked at.
+    const QImage& Image() const;
 
     // Frame coordinates of a point given in the image's device-independent pixels, and back.
     QPointF ToFrame(QPointF pixels) const;
@@ -47,11 +54,24 @@ private:
     QSizeF LogicalSize() const;
     // The device pixel that holds a frame point.
     QPoint DevicePixel(double x, double y) const;
-    bool BeginPainting(QPainter& painter);
+    // The painter for fills and texts, begun on first use and kept until the image is looked at, so a
+    // redraw of many letters and labels uses one. Null without an image.
+    QPainter* Painter();
+    void EndPainting() const;
+    // A text laid out once: a redraw draws the same letters and labels again and again.
+    struct TextLayout {
+        QStaticText Shown;
+        QRectF Area; // the glyphs' box and the line's, relative to the text's top-left corner
+    };
+    const TextLayout& Layout(const std::string& text);
+    static constexpr std::size_t MaxTextLayouts = 4096;
     // Notes device pixels drawn on, then refreshes.
     void Changed(const QRect& devicePixels);
 
     QImage image_;
+    mutable QPainter painter_;
+    QFont font_;
+    std::unordered_map<std::string, TextLayout> layouts_;
     QRect changed_; // device pixels drawn on since the owner last asked
     Rgb background_ = colours::WindowGrey;
     PenMode penMode_ = PenMode::Copy;

@@ -1,0 +1,33 @@
+#pragma once
+#include "core/FigureUncertainty.h"
+#include "core/PlusMinus.h"
+#include "core/PointList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+class Calibration;
+
+// What one figure is made of for the uncertainty: its points in counts, in tracing order, an outline
+// with its first point repeated at the end.
+struct TracedFigure {
+    std::vector<CountPoint> Points;
+    bool Outline = false;
+};
+
+// The last figure of the point list (the points after the previous end mark up to the last one).
+TracedFigure LastTracedFigure(const PointList& points);
+
+// The uncertainty of a figure traced with points good to `accuracyCounts` (a tablet's accuracy or the
+// mouse's pixel, in counts), measured through the calibration in force: the points' share from their
+// positions, the calibration's own from its fit (none for a typed scale), added as variances.
+FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
+
+// "±2.0 Sq.M (0.20 %)" for an area, "±0.12 M (0.05 %)" for a length: two significant digits; the unit
+// text as the history headers have it.
+std::string PlusMinusText(double uncertainty, double value, const std::string& unit);
+
+} // namespace kestrava

@@ -1,0 +1,169 @@
+#include "SessionFixture.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kestrava::testing {
+namespace {
+
+constexpr double Degree = std::numbers::pi / 180;
+
+// A sheet at 1:100 on a tablet of 10 lines per mm (0.01 m a count) that has stretched 0.3 % more
+// along X than along Y, lies turned by 2 degrees and is skewed by 0.05 degrees; its grid is in map
+// coordinates of hundreds of kilometres.
+PlaneTransform Sheet() {
+    const double r = 2 * Degree, k = 0.05 * Degree, sx = 0.01 * 1.003, sy = 0.01;
+    return {sx * std::cos(r), -sy * std::sin(r + k), sx * std::sin(r), sy * std::cos(r + k), 512000, 6301000};
+}
+
+std::vector<ControlPair> SheetCorners() {
+    std::vector<ControlPair> pairs;
+    for (FitPoint p : {FitPoint{200, 200}, FitPoint{4200, 200}, FitPoint{4200, 3200}, FitPoint{200, 3200}})
+        pairs.push_back({p, Sheet().Apply(p)});
+    return pairs;
+}
+
+class PrecisionTest : public SessionTest {
+protected:
+    // A 10 m square on the ground, traced where the sheet shows it.
+    void GroundSquare() {
+        const PlaneTransform t = Sheet();
+        std::vector<std::pair<double, double>> corners;
+        for (FitPoint g : {FitPoint{512010, 6301010}, FitPoint{512020, 6301010}, FitPoint{512020, 6301020},
+                           FitPoint{512010, 6301020}}) {
+            const FitPoint c = t.ApplyInverse(g);
+            corners.push_back({c.X, c.Y});
+        }
+        Outline(corners);
+    }
+};
+
+TEST_F(PrecisionTest, EveryFigureCarriesItsUncertainty) {
+    Started();
+    Square(1000, 1000, 1000); // 100 mm on paper, 10 m at 1:100
+    EXPECT_EQ(Text("TxtArea"), "100.0");
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.2 Sq.M (0.20 %)");
+    EXPECT_NEAR(*session->LastUncertainty().Area / 100, 0.00204, 0.00001);
+    // The figure record keeps it for the list, the job file and the exports.
+    ASSERT_EQ(session->Figures().Count(), 1);
+    EXPECT_EQ(session->Figures().Figures().back().Uncertainty.Area, session->LastUncertainty().Area);
+    Square(1000, 1000, 200); // 20 mm
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (1.02 %)");
+    // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100.
+    session->Command("MnuLengthMode");
+    Click(1000, 1000);
+    Click(2000, 1000);
+    Click(2000, 1000, 2);
+    EXPECT_EQ(Text("TxtLength"), "10.0");
+    EXPECT_NEAR(session->LastUncertainty().Length, 0.025 / std::sqrt(3.0) * std::sqrt(2.0), 1e-9);
+    EXPECT_FALSE(session->LastUncertainty().Area);
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.02 M (0.20 %)");
+    // The history and the clipboard know nothing of it.
+    EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:100.0 \r\nB:4.0 \r\nC: n/a\r\n");
+    EXPECT_EQ(clipboard.Text, "4.00"); // the last area, as AutoCopy Areas had it
+}
+
+TEST_F(PrecisionTest, TheTabletAccuracySetsTheUncertainty) {
+    Started();
+    session->Settings().TabletAccuracy = 0.5;
+    Square(1000, 1000, 1000);
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.41 Sq.M (0.41 %)");
+}
+
+TEST_F(PrecisionTest, MeasuresThroughAControlPointFit) {
+    Started();
+    ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
+    EXPECT_EQ(Text("TxtScale"), "1:100.1\u2248");
+    EXPECT_TRUE(session->Model().Visible("TxtFit"));
+    EXPECT_EQ(Text("TxtFit"), "Affine fit, 4 points");
+    GroundSquare();
+    EXPECT_EQ(Text("TxtArea"), "100.0");
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 100, 1e-6);
+    EXPECT_NEAR(session->Measurements().CurrentLength(), 40, 1e-6);
+    // Slope and depth still apply on top.
+    session->DepthTyped("2");
+    session->Command("MnuSlope1_14");
+    GroundSquare();
+    EXPECT_EQ(Text("TxtArea"), "141.4");
+    EXPECT_EQ(Text("TxtVolume"), "282.8");
+
+    // Another item of the Scale menu leaves the fit.
+    session->Command("MnuSlope1_2");
+    session->Command("MnuScale1_6");
+    EXPECT_EQ(Text("TxtScale"), "1:100");
+    EXPECT_FALSE(session->Model().Visible("TxtFit"));
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+    Square(1000, 1000, 1000);
+    EXPECT_EQ(Text("TxtArea"), "100.0");
+    EXPECT_EQ(session->Measurements().CurrentArea(), 100);
+}
+
+TEST_F(PrecisionTest, AFitWithScatterAddsItsShareToTheUncertainty) {
+    Started();
+    Square(1000, 1000, 1000);
+    const double typed = *session->LastUncertainty().Area;
+    std::vector<ControlPair> pairs = SheetCorners();
+    pairs.push_back({{2200, 1700}, Sheet().Apply({2200, 1700})});
+    pairs.back().Target.X += 0.05; // 5 cm off on the ground, 0.5 mm on the paper
+    ASSERT_TRUE(session->Cal().UseFit(pairs));
+    ASSERT_TRUE(session->Cal().ActiveFit()->HasCheck());
+    GroundSquare();
+    EXPECT_GT(*session->LastUncertainty().Area, typed * 1.05);
+}
+
+TEST_F(PrecisionTest, TheFitAndTheAccuracySurviveARestartInSectionsOfTheirOwn) {
+    Started();
+    ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
+    session->Settings().TabletAccuracy = 0.1;
+    session->Exit();
+    EXPECT_EQ(profile.Read("Control Points", "Count"), "4");
+    EXPECT_EQ(profile.Read("Accuracy", "Tablet Accuracy"), "0.1");
+    EXPECT_EQ(profile.Read("Main", "Scale").value_or(""), numbers::General(session->Settings().Scale));
+
+    Started();
+    ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(session->Settings().TabletAccuracy, 0.1);
+    EXPECT_EQ(Text("TxtScale"), "1:100.1\u2248");
+    GroundSquare();
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 100, 1e-6);
+
+    // Leaving the fit is kept too.
+    session->Command("MnuScale1_7");
+    session->Exit();
+    EXPECT_EQ(profile.Read("Control Points", "Count"), "0");
+    Started();
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(Text("TxtScale"), "1:200");
+}
+
+TEST_F(PrecisionTest, UnusedTheyAddNothingToTheSettingsFile) {
+    Started();
+    Square(1000, 1000, 1000);
+    session->Exit();
+    EXPECT_EQ(profile.Writes.size(), 35u);
+    EXPECT_FALSE(profile.Read("Control Points", "Count"));
+    EXPECT_FALSE(profile.Read("Accuracy", "Tablet Accuracy"));
+}
+
+TEST_F(PrecisionTest, DamagedSectionsAreNotTrusted) {
+    const struct {
+        const char* Count;
+        const char* Point2;
+        const char* Accuracy;
+    } cases[] = {{"2", "10,20,30", "-1"}, {"2", "a,b,c,d,1", "abc"}, {"3", "100,0,1,0,1", "0"}, {"1e9", "", "1000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Point2);
+        profile.Write("Control Points", "Count", c.Count);
+        profile.Write("Control Points", "Point1", "0,0,0,0,1");
+        profile.Write("Control Points", "Point2", c.Point2);
+        profile.Write("Accuracy", "Tablet Accuracy", c.Accuracy);
+        Started();
+        EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+        EXPECT_EQ(session->Settings().TabletAccuracy, 0.25);
+        EXPECT_EQ(Text("TxtScale"), "1:100");
+    }
+}
+
+} // namespace
+} // namespace kestrava::testing
