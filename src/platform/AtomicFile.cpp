@@ -115,11 +115,13 @@ std::optional<std::string> Read(const std::string& path) {
     }
     // A device or a pipe holds no settings (and may never end); a folder fails to read below.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) st.st_mode = S_IFREG;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         ::close(fd);
         return std::string();
     }
     std::string content;
+    if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);

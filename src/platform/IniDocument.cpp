@@ -1,6 +1,7 @@
 #include "platform/IniDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrava {
 namespace {
@@ -9,9 +10,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+void AppendFolded(std::string& out, std::string_view name) {
+    const std::size_t at = out.size();
+    out.resize(at + name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) out[at + i] = Lower(name[i]);
+}
+
 std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = Lower(c);
+    std::string folded;
+    AppendFolded(folded, name);
     return folded;
 }
 
@@ -63,23 +70,27 @@ const IniWrites::Entry* IniWrites::Find(std::string_view section, std::string_vi
 }
 
 IniDocument::IniDocument(std::string content) : content_(std::move(content)) {
-    std::size_t breaks = 0;
-    for (char c : content_) breaks += (c == '\n' || c == '\r');
-    lines_.reserve(breaks + 1);
-    std::string section;
-    bool inSection = false;
-    std::size_t start = 0;
-    while (start < content_.size()) {
-        std::size_t end = content_.find_first_of("\r\n", start);
-        std::size_t next = end == std::string::npos ? content_.size() : end + 1;
-        if (end == std::string::npos) end = content_.size();
-        else if (content_[end] == '\r' && next < content_.size() && content_[next] == '\n') ++next;
-        Parse(start, end, section, inSection);
-        start = next;
+    const std::size_t size = content_.size();
+    lines_.reserve(static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1);
+    // The next LF and CR at or after `start`, each searched for again only once it is passed.
+    auto next = [&](char c, std::size_t from) {
+        const void* at = std::memchr(content_.data() + from, c, size - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - content_.data()) : size;
+    };
+    ParseState state;
+    std::size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
+    while (start < size) {
+        if (lf < start) lf = next('\n', start);
+        if (cr < start) cr = next('\r', start);
+        const std::size_t end = std::min(lf, cr);
+        std::size_t after = end == size ? size : end + 1;
+        if (end == cr && after < size && content_[after] == '\n') ++after;
+        Parse(start, end, state);
+        start = after;
     }
 }
 
-void IniDocument::Parse(std::size_t begin, std::size_t end, std::string& section, bool& inSection) {
+void IniDocument::Parse(std::size_t begin, std::size_t end, ParseState& state) {
     Line line{begin, end, 0, Kind::Other};
     std::string_view body(content_.data() + begin, end - begin);
     std::size_t offset = 0;
@@ -88,14 +99,23 @@ void IniDocument::Parse(std::size_t begin, std::size_t end, std::string& section
     std::size_t first = 0;
     while (first < body.size() && IsBlank(body[first])) ++first;
     const std::size_t index = lines_.size();
+    // Files of millions of lines repeat the same few names: looked up in a reused buffer, a name costs
+    // no allocation unless it is new.
     if (first < body.size() && body[first] == '[') {
         std::string_view name = body.substr(first + 1);
         name = name.substr(0, name.find(']'));
         line.LineKind = Kind::Section;
-        sections_.emplace(Folded(ini::Trim(name)), index);
-        section = std::string(ini::Trim(name));
-        inSection = true;
-    } else if (first < body.size() && body[first] != ';' && inSection) {
+        state.Name.clear();
+        AppendFolded(state.Name, ini::Trim(name));
+        state.Name += ']';
+        // The same section again is known already.
+        if (state.Name != state.Section) {
+            state.Section.swap(state.Name);
+            const std::string_view folded(state.Section.data(), state.Section.size() - 1);
+            if (!sections_.contains(folded)) sections_.emplace(folded, index);
+        }
+        state.InSection = true;
+    } else if (first < body.size() && body[first] != ';' && state.InSection) {
         std::size_t equals = body.find('=');
         std::string_view key = equals == std::string_view::npos ? std::string_view() : ini::Trim(body.substr(0, equals));
         if (!key.empty()) {
@@ -103,7 +123,9 @@ void IniDocument::Parse(std::size_t begin, std::size_t end, std::string& section
             while (valueAt < body.size() && IsBlank(body[valueAt])) ++valueAt;
             line.LineKind = Kind::Key;
             line.ValueAt = begin + offset + valueAt;
-            keys_.emplace(KeyName(section, key), index);
+            state.Name.assign(state.Section);
+            AppendFolded(state.Name, key);
+            if (!keys_.contains(state.Name)) keys_.emplace(state.Name, index);
         }
     }
     lines_.push_back(line);
@@ -131,22 +153,26 @@ std::size_t IniDocument::EndOfFirstBlock(std::size_t sectionLine) const {
 
 std::string IniDocument::Merged(const IniWrites& writes) const {
     // Where each write goes: over a line, after a line, or into a new section at the end.
-    std::unordered_map<std::size_t, const IniWrites::Entry*> replace;
-    std::unordered_map<std::size_t, std::vector<const IniWrites::Entry*>> after;
+    struct Placed {
+        std::size_t Line;
+        bool Replaces;
+        const IniWrites::Entry* Entry;
+    };
+    std::vector<Placed> placed;
     std::unordered_map<std::string, std::size_t> blockEnds; // by folded section name
     std::vector<std::pair<std::string, std::vector<const IniWrites::Entry*>>> newSections;
     std::size_t extra = 0;
     for (const auto& entry : writes.Entries()) {
         extra += entry.Section.size() + entry.Key.size() + entry.Value.size() + 12;
         if (auto key = keys_.find(KeyName(entry.Section, entry.Key)); key != keys_.end()) {
-            replace[key->second] = &entry;
+            placed.push_back({key->second, true, &entry});
             continue;
         }
-        const std::string section = Folded(entry.Section);
+        const std::string section = Folded(ini::Trim(entry.Section));
         if (auto first = sections_.find(section); first != sections_.end()) {
             auto [end, added] = blockEnds.emplace(section, 0);
             if (added) end->second = EndOfFirstBlock(first->second);
-            after[end->second].push_back(&entry);
+            placed.push_back({end->second, false, &entry});
             continue;
         }
         auto known = std::find_if(newSections.begin(), newSections.end(),
@@ -154,24 +180,29 @@ std::string IniDocument::Merged(const IniWrites& writes) const {
         if (known == newSections.end()) known = newSections.insert(newSections.end(), {entry.Section, {}});
         known->second.push_back(&entry);
     }
+    // By line, a replaced line before the keys added after it, added keys in the order written.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.Line != b.Line ? a.Line < b.Line : a.Replaces > b.Replaces;
+    });
 
     std::string out;
     out.reserve(content_.size() + 2 * lines_.size() + extra);
     bool lastLineBlank = true; // nothing written yet needs no blank line after it
+    auto next = placed.begin();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        if (auto r = replace.find(i); r != replace.end()) {
+        if (next != placed.end() && next->Line == i && next->Replaces) {
             out.append(content_, line.Begin, line.ValueAt - line.Begin);
-            AppendEncoded(out, r->second->Value);
-            out += "\r\n";
+            AppendEncoded(out, next->Entry->Value);
             lastLineBlank = false;
+            ++next;
         } else {
             out += Text(line);
-            out += "\r\n";
             lastLineBlank = ini::Trim(Text(line)).empty();
         }
-        if (auto a = after.find(i); a != after.end()) {
-            for (const auto* entry : a->second) AppendKey(out, *entry);
+        out += "\r\n";
+        for (; next != placed.end() && next->Line == i; ++next) {
+            AppendKey(out, *next->Entry);
             lastLineBlank = false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,13 @@ private:
         Kind LineKind = Kind::Other;
     };
 
-    // Adds the line from `begin` to `end`; `section` and `inSection` carry the section it is in.
-    void Parse(std::size_t begin, std::size_t end, std::string& section, bool& inSection);
+    struct ParseState {
+        std::string Section; // the folded name of the section the lines are in, then "]"
+        bool InSection = false;
+        std::string Name; // scratch
+    };
+    // Adds the line from `begin` to `end`.
+    void Parse(std::size_t begin, std::size_t end, ParseState& state);
     std::string_view Text(const Line& line) const;
     // The line after which keys missing from the first block of a section go.
     std::size_t EndOfFirstBlock(std::size_t sectionLine) const;
@@ -70,8 +76,13 @@ private:
     std::string content_;
     std::vector<Line> lines_;
     // The first line of each section and of each key of a section, by their names in lower case.
-    std::unordered_map<std::string, std::size_t> sections_;
-    std::unordered_map<std::string, std::size_t> keys_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    NameIndex sections_;
+    NameIndex keys_;
 };
 
 } // namespace kestrava
