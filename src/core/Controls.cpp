@@ -184,6 +184,8 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    Box(model, "LblDrawing", "Drawing", colours::Black, false);
+    Box(model, "TxtDrawing", "", colours::Black, false);
     // Beside the status: the uncertainty of the last figure, and the control-point fit when in force.
     Box(model, "LblPlusMinus", "\u00b1 Last");
     Box(model, "TxtPlusMinus", "");

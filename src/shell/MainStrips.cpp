@@ -152,6 +152,8 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     status->addLayout(captionRow);
     status->addWidget(box);
     row->addLayout(status);
+    // The drawing under the plan, shown while one is open.
+    row->addLayout(Pair(panel, "LblDrawing", "TxtDrawing", 2400));
     row->addStretch();
     return panel;
 }

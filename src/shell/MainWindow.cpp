@@ -13,6 +13,7 @@
 #include "shell/AboutBox.h"
 #include "shell/Artwork.h"
 #include "shell/DepthRateDialogs.h"
+#include "shell/DrawingCommands.h"
 #include "shell/FirstRunDialog.h"
 #include "shell/HistoryWindows.h"
 #include "shell/KeyCodes.h"
@@ -27,6 +28,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -81,6 +84,10 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     histories_ = std::make_unique<HistoryWindows>(*session_, this);
     histories_->ApplyLoadedPositions();
     plan_->SetSession(session_.get());
+    // The recent drawings are kept beside the settings file.
+    drawings_ = new DrawingCommands(*session_, *plan_, this,
+                                    QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
+                                        QStringLiteral("recent-drawings")));
 
     PlaceOnScreen();
     // Timer1: the first-run dialog, once the window is up.
@@ -207,7 +214,8 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     if (name == "MnuDepth") RunDepthDialog(*session_, this);
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
-    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    else if (drawings_->Run(name)) {
+    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.

@@ -15,6 +15,7 @@ namespace kestrava {
 class Clipboard;
 class Clock;
 class Dialogs;
+class DrawingCommands;
 class Help;
 class HistoryWindows;
 class IniProfile;
@@ -57,6 +58,7 @@ public:
     PlanWidget& Plan() { return *plan_; }
     HistoryWindows& Histories() { return *histories_; }
     Help& HelpService();
+    DrawingCommands& Drawings() { return *drawings_; }
 
     // A menu item or button by its control name: the session's command, else the shell's dialogs.
     void RunCommand(const std::string& name);
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<HistoryWindows> histories_;
     std::unique_ptr<ModelBinder> binder_;
     MenuBuilder* menus_ = nullptr;
+    DrawingCommands* drawings_ = nullptr;
 };
 
 } // namespace kestrava
