@@ -391,11 +391,22 @@ void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
     figures_.SetLastUncertainty(lastUncertainty_);
+    ShowUncertainty();
+}
+
+void Session::ShowUncertainty() {
     const UnitRow* unit = FindUnit(calibration_.UnitName());
-    model_.SetText("TxtPlusMinus",
-                   lastUncertainty_.Area
-                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
-                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
+    const FigureValues values{results_.CurrentLength(), lastUncertainty_.Area ? results_.CurrentArea() : 0,
+                              lastUncertainty_.Area ? results_.CurrentVolume() : 0, results_.CurrentDerived()};
+    model_.SetText("TxtPlusMinus", lastUncertainty_.Area
+                                       ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
+                                       : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader));
+    const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
+    const double mm = PointAccuracyCounts() / digitiser_.Resolution;
+    const std::string source = (mouse ? "one screen pixel (" : "the tablet's accuracy (") +
+                               numbers::General(numbers::RoundedToDigits(mm, 2)) + " mm) and " +
+                               (calibration_.ActiveFit() ? "the control-point fit" : "the scale");
+    model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

@@ -140,6 +140,7 @@ private:
     void ResetAccumulators();
     void RedrawPlan();
     void FigureFinished();
+    void ShowUncertainty();
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
     void CancelFigure();

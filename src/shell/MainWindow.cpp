@@ -19,7 +19,9 @@
 #include "shell/KeyCodes.h"
 #include "shell/MainStrips.h"
 #include "shell/MenuBuilder.h"
+#include "shell/ControlPointsDialog.h"
 #include "shell/ModelBinder.h"
+#include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
@@ -78,6 +80,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     binder_ = std::make_unique<ModelBinder>(session_->Model());
     binder_->BindTree(this);
     binder_->PaceTexts({"TxtX", "TxtY"}, CoordinatePaceMs);
+    tips_ = std::make_unique<PlusMinusTips>(session_->Model(), this);
     ConnectControls();
 
     session_->Load();
@@ -96,6 +99,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
 
 MainWindow::~MainWindow() {
     // The windows and the binder listen to the session's model; they go first.
+    qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
     binder_.reset();
     histories_.reset();
@@ -218,6 +222,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
+    else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
     else if (name == "MnuHelp") HelpService().ShowTopic(0);
     else if (name == "MnuTablet") {

@@ -21,6 +21,7 @@ class HistoryWindows;
 class IniProfile;
 class MenuBuilder;
 class ModelBinder;
+class PlusMinusTips;
 class PlanWidget;
 class ScaleDialog;
 class SerialPort;
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<HistoryWindows> histories_;
     std::unique_ptr<ModelBinder> binder_;
+    std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;
     DrawingCommands* drawings_ = nullptr;
 };
