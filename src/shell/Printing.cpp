@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/DisplayModel.h"
+#include "shell/DrawingPrint.h"
 #include "shell/PrinterSurface.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ void AppendLines(std::vector<std::string>& lines, std::string_view text) {
 QRectF PrintableArea(const QPrinter& printer) { return QRectF(0, 0, printer.width(), printer.height()); }
 
 QString PrintJob(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
-                 bool (*print)(Session&, QPrinter&)) {
+                 const std::function<bool(Session&, QPrinter&)>& print) {
     const bool landscape = screenPrinted;
     auto job = [&](QPrinter& printer) {
         if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
@@ -78,23 +79,37 @@ QString PrintJob(Session& session, QWidget* parent, const PrintDestination& dest
 
 } // namespace
 
-QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination) {
-    QString pdf = PrintJob(session, parent, destination, QStringLiteral("Kestrava-plan"), PrintScreenTo);
+QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination,
+                    const DrawingSource* drawing) {
+    PrintedArea area = PrintedArea::Plan;
+    if (drawing) {
+        const std::optional<PrintedArea> asked = destination.DrawingArea ? destination.DrawingArea : AskPrintedArea(parent);
+        if (!asked) return {};
+        area = *asked;
+    }
+    QString pdf = PrintJob(session, parent, destination, QStringLiteral("Kestrava-plan"),
+                           [drawing, area](Session& s, QPrinter& printer) {
+                               return PrintScreenTo(s, printer, drawing, area);
+                           });
     screenPrinted = true;
     return pdf;
 }
 
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination) {
-    return PrintJob(session, parent, destination, QStringLiteral("Kestrava-data"), PrintDataTo);
+    return PrintJob(session, parent, destination, QStringLiteral("Kestrava-data"),
+                    [](Session& s, QPrinter& printer) { return PrintDataTo(s, printer); });
 }
 
-bool PrintScreenTo(Session& session, QPrinter& printer) {
+bool PrintScreenTo(Session& session, QPrinter& printer, const DrawingSource* drawing, PrintedArea area) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     PrinterSurface page(painter, PrintableArea(printer));
     page.Text(0, 0, "Kestrava", colours::Black);
-    session.DrawPrintedPlan(page);
+    const DrawingState& sheet = session.Drawings().State();
+    session.DrawPrintedPlan(page, area, [&](const CountRect& frame) {
+        if (drawing && sheet.Open()) PrintDrawing(painter, page, *drawing, sheet.PaperToCounts, frame);
+    });
     return painter.end();
 }
 
