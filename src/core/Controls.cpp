@@ -184,9 +184,12 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    Box(model, "LblDrawing", "Drawing", colours::Black, false);
+    Box(model, "TxtDrawing", "", colours::Black, false);
     // Beside the status: the uncertainty of the last figure, and the control-point fit when in force.
-    Box(model, "LblPlusMinus", "\u00b1 Last");
+    Box(model, "LblPlusMinus", "\u00b1 Last Figure");
     Box(model, "TxtPlusMinus", "");
+    Box(model, "TipPlusMinus", ""); // the tooltip of the result boxes
     Box(model, "LblFit", "Calibration", colours::Black, false);
     Box(model, "TxtFit", "", colours::Black, false);
     Box(model, "Light1", "", colours::LightGrey);

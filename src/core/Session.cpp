@@ -52,7 +52,7 @@ Session::Session(SessionServices services)
               services.Timers),
       link_(services.Port, digitiser_, settings_, model_, services.Dialogs, reader_),
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
-      plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
+      plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
       edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
@@ -156,6 +156,8 @@ void Session::PointerReleased() { reader_.PointerReleased(); }
 
 void Session::Repaint() {
     if (digitiser_.Running) RedrawPlan();
+    // A drawing shows from the moment it is opened, before Start too.
+    else if (desk_.State().Open()) plan_.Redraw();
 }
 
 void Session::ViewportResized(double width, double height) {
@@ -167,8 +169,14 @@ void Session::ViewportResized(double width, double height) {
 void Session::ViewChanged() {
     plan_.SetFrame();
     // Only the plan: the history windows stay where they are while the user zooms.
-    if (digitiser_.Running) plan_.Redraw();
+    if (digitiser_.Running || desk_.State().Open()) plan_.Redraw();
     services_.Hooks.PlanViewMoved();
+}
+
+void Session::DrawingChanged() {
+    // A new sheet is shown whole.
+    plan_.View().Fit();
+    ViewChanged();
 }
 
 void Session::RedrawPlan() {
@@ -383,11 +391,22 @@ void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
     figures_.SetLastUncertainty(lastUncertainty_);
+    ShowUncertainty();
+}
+
+void Session::ShowUncertainty() {
     const UnitRow* unit = FindUnit(calibration_.UnitName());
-    model_.SetText("TxtPlusMinus",
-                   lastUncertainty_.Area
-                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
-                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
+    const FigureValues values{results_.CurrentLength(), lastUncertainty_.Area ? results_.CurrentArea() : 0,
+                              lastUncertainty_.Area ? results_.CurrentVolume() : 0, results_.CurrentDerived()};
+    model_.SetText("TxtPlusMinus", lastUncertainty_.Area
+                                       ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
+                                       : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader));
+    const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
+    const double mm = PointAccuracyCounts() / digitiser_.Resolution;
+    const std::string source = (mouse ? "one screen pixel (" : "the tablet's accuracy (") +
+                               numbers::General(numbers::RoundedToDigits(mm, 2)) + " mm) and " +
+                               (calibration_.ActiveFit() ? "the control-point fit" : "the scale");
+    model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source));
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

@@ -4,6 +4,7 @@
 #include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/DrawingDesk.h"
 #include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
@@ -77,6 +78,10 @@ public:
     void ViewChanged();
     ViewTransform& View() { return plan_.View(); }
     const ViewTransform& View() const { return plan_.View(); }
+    // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
+    DrawingDesk& Drawings() { return desk_; }
+    const DrawingDesk& Drawings() const { return desk_; }
+    void DrawingChanged();
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
     // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of
@@ -135,6 +140,7 @@ private:
     void ResetAccumulators();
     void RedrawPlan();
     void FigureFinished();
+    void ShowUncertainty();
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
     void CancelFigure();
@@ -153,6 +159,7 @@ private:
     FigureBook figures_;
     LabelStore labels_;
     PlanView plan_;
+    DrawingDesk desk_;
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;

@@ -133,6 +133,8 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     sizeRow->addLayout(Stacked(widthCaption_, width_), 1);
     sizeRow->addLayout(Stacked(heightCaption_, height_), 1);
     sizeRow->addLayout(Stacked(setupCaption, setup_), 2);
+    accuracy_ = std::make_unique<TabletAccuracyField>(this, session_.Settings().TabletAccuracy);
+    sizeRow->addLayout(Stacked(accuracy_->Caption(), accuracy_->Box()), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(formats);
@@ -142,7 +144,8 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     setMinimumWidth(Px(6936));
 
     // Keyboard order: options, resolution, sizes, then the buttons.
-    QWidget* order[] = {resolution_, lpi_, lpmm_, inches_, width_, height_, setup_, ok_, cancel_, helpButton_, test_};
+    QWidget* order[] = {resolution_, lpi_,  lpmm_,   inches_,     width_, height_, setup_, accuracy_->Box(),
+                        ok_,         cancel_, helpButton_, test_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     TabletConfigServices services{session_.Settings(),
@@ -351,7 +354,7 @@ void TabletConfigDialog::SetTestButtonCaption(const std::string& caption) { test
 void TabletConfigDialog::SetEditingEnabled(bool enabled) {
     for (QGroupBox* frame : frames_) frame->setEnabled(enabled);
     resolutionFrame_->setEnabled(enabled);
-    for (QWidget* w : std::initializer_list<QWidget*>{setup_, width_, height_, inches_, ok_, cancel_})
+    for (QWidget* w : std::initializer_list<QWidget*>{setup_, width_, height_, inches_, accuracy_->Box(), ok_, cancel_})
         w->setEnabled(enabled);
     // Enter then ends the test instead of pressing a disabled OK.
     ok_->setDefault(enabled);
@@ -359,7 +362,11 @@ void TabletConfigDialog::SetEditingEnabled(bool enabled) {
 }
 
 void TabletConfigDialog::Ok() {
-    if (config_->Ok()) accept();
+    const std::optional<double> accuracy = accuracy_->Accepted(session_.Services().Dialogs);
+    if (!accuracy) return;
+    if (!config_->Ok()) return;
+    session_.Settings().TabletAccuracy = *accuracy;
+    accept();
 }
 
 void TabletConfigDialog::reject() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "digitiser/TabletConfig.h"
 #include "shell/SerialDeviceChooser.h"
+#include "shell/TabletAccuracyField.h"
 
 #include <QDialog>
 
@@ -65,6 +66,7 @@ private:
     Session& session_;
     Help& help_;
     std::unique_ptr<TabletConfig> config_;
+    std::unique_ptr<TabletAccuracyField> accuracy_;
     // True while the form is being filled, so that filling it is not taken for the user's clicks.
     bool loading_ = false;
 
