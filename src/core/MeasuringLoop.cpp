@@ -86,7 +86,12 @@ void MeasuringLoop::AfterPress(int b) {
         bool finished = false;
         std::vector<QualityIssue> issues;
         const int letter = p_.Results.FigureLetter();
-        if (status == "LFinished") {
+        const bool ended = status == "LFinished" || status == "Finished";
+        if (ended && RepeatTracing && RepeatTracing(status == "Finished")) {
+            p_.State.StartButton = 0;
+            p_.State.MeasureStatus = "Waiting";
+            p_.Model.SetText("TxtStatus", "Waiting");
+        } else if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
         } else if (status == "Finished") {

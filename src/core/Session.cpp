@@ -4,6 +4,7 @@
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/FigureLetters.h"
 #include "core/StoredSettingsRepair.h"
 #include "core/ViewCommands.h"
 #include "platform/Numbers.h"
@@ -63,6 +64,7 @@ Session::Session(SessionServices services)
     loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
+    loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
     calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
@@ -111,6 +113,7 @@ bool Session::Command(const std::string& name) {
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
+    else if (name == "MnuRepeatFigure") RepeatLastFigure();
     else if (name == "MnuLabel") AddLabel();
     else if (name == "MnuTabletReset") link_.ResetTablet();
     else if (name == "MnuBeeps") ToggleBeeps();
@@ -390,7 +393,8 @@ double Session::PointAccuracyCounts() const {
 void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
-    figures_.SetLastUncertainty(lastUncertainty_);
+    if (Figure* last = figures_.Last()) last->Uncertainty = lastUncertainty_;
+    repeats_.Clear();
     ShowUncertainty();
 }
 
@@ -398,15 +402,86 @@ void Session::ShowUncertainty() {
     const UnitRow* unit = FindUnit(calibration_.UnitName());
     const FigureValues values{results_.CurrentLength(), lastUncertainty_.Area ? results_.CurrentArea() : 0,
                               lastUncertainty_.Area ? results_.CurrentVolume() : 0, results_.CurrentDerived()};
-    model_.SetText("TxtPlusMinus", lastUncertainty_.Area
-                                       ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
-                                       : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader));
+    std::string shown = lastUncertainty_.Area
+                            ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
+                            : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader);
+    if (lastUncertainty_.Tracings > 1)
+        shown += " 1 s.d., " + std::to_string(lastUncertainty_.Tracings) + " tracings";
+    model_.SetText("TxtPlusMinus", shown);
     const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
     const double mm = PointAccuracyCounts() / digitiser_.Resolution;
     const std::string source = (mouse ? "one screen pixel (" : "the tablet's accuracy (") +
                                numbers::General(numbers::RoundedToDigits(mm, 2)) + " mm) and " +
                                (calibration_.ActiveFit() ? "the control-point fit" : "the scale");
     model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source));
+}
+
+void Session::RepeatLastFigure() {
+    const Figure* last = figures_.Last();
+    const std::string title = "Repeat Last Figure";
+    std::string refusal;
+    if (!digitiser_.Running || !last) refusal = "There is no finished figure to trace again.";
+    else if (!(results_.LastMeasurement().Length > 0.001))
+        refusal = "Figure " + FigureName(last->Letter) +
+                  " has been added to or subtracted from the accumulators already; repeat a figure before you "
+                  "add it, so that its mean is counted once.";
+    else if (cutFill_.State() != 0) refusal = "Figures of cut and fill cannot be traced again.";
+    else if (digitiser_.MeasureStatus != "Waiting") refusal = "Finish the figure being traced first.";
+    if (!refusal.empty()) {
+        services_.Dialogs.Message(refusal, title);
+        return;
+    }
+    repeats_.Begin(last->Letter, last->Kind == FigureKind::Outline, results_.LastMeasurement());
+    repeatArmed_ = true;
+    model_.SetText("TxtPlusMinus", "Trace " + FigureName(last->Letter) + " again");
+}
+
+bool Session::RepeatTracing(bool outline) {
+    if (!repeatArmed_) return false;
+    repeatArmed_ = false;
+    Figure* figure = figures_.Last();
+    if (!figure || !repeats_.Of(figure->Letter)) return false;
+    const double u = calibration_.UnitsPerMetre();
+    Measurement tracing{loop_.RunningLength() * u, 0, 0, 0};
+    if (outline) {
+        tracing.Area = std::fabs(loop_.RunningArea() * u * u) * calibration_.SlopeFactor();
+        tracing.Volume = tracing.Area * calibration_.Depth() * u;
+    }
+    const std::string& per = calibration_.RatePer();
+    if (per == "Length") tracing.Derived = tracing.Length * calibration_.Rate();
+    else if (outline && per == "Area") tracing.Derived = tracing.Area * calibration_.Rate();
+    else if (outline && per == "Volume") tracing.Derived = tracing.Volume * calibration_.Rate();
+    if (outline != repeats_.Outline() || (outline && !(tracing.Area > 0.001))) {
+        services_.Dialogs.Message("That was not " + std::string(repeats_.Outline() ? "an outline" : "a line") +
+                                      " like figure " + FigureName(figure->Letter) + ", so it is not counted as "
+                                      "another tracing of it.",
+                                  "Repeat Last Figure");
+        ShowUncertainty();
+        return true;
+    }
+    repeats_.Add(tracing);
+    const Measurement mean = repeats_.Mean();
+    Results::State state = results_.Saved();
+    state.CurrentLength = mean.Length;
+    if (outline) state.CurrentArea = mean.Area, state.CurrentVolume = mean.Volume;
+    state.Last = mean;
+    results_.Restore(state);
+    model_.SetText("TxtLength", numbers::Fixed1(mean.Length));
+    if (outline) {
+        model_.SetText("TxtArea", numbers::Fixed1(mean.Area));
+        model_.SetText("TxtVolume", numbers::Fixed1(mean.Volume));
+    } else {
+        model_.SetText("TxtArea", "n/a");
+        model_.SetText("TxtVolume", "n/a");
+    }
+    if (figure->Derived) model_.SetText("TxtCost", outline ? numbers::Fixed2(mean.Derived) : numbers::General(mean.Derived));
+    figure->Length = mean.Length;
+    if (outline) figure->Area = mean.Area, figure->Volume = mean.Volume;
+    if (figure->Derived) figure->Derived = mean.Derived;
+    lastUncertainty_ = repeats_.Uncertainty();
+    figure->Uncertainty = lastUncertainty_;
+    ShowUncertainty();
+    return true;
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

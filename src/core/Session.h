@@ -12,6 +12,7 @@
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
+#include "core/RepeatedTracings.h"
 #include "core/QualityGuard.h"
 #include "core/Results.h"
 #include "core/ShellHooks.h"
@@ -141,6 +142,8 @@ private:
     void RedrawPlan();
     void FigureFinished();
     void ShowUncertainty();
+    void RepeatLastFigure();
+    bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
     void CancelFigure();
@@ -171,6 +174,8 @@ private:
     bool ended_ = false;
     FitSettings fitSettings_;
     FigureUncertainty lastUncertainty_;
+    RepeatedTracings repeats_;
+    bool repeatArmed_ = false;
 };
 
 } // namespace kestrava

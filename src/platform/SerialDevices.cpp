@@ -69,7 +69,13 @@ std::string SerialDeviceCaption(const SerialDeviceInfo& device) {
         if (!about.empty()) about += ", ";
         about += part;
     }
-    return about.empty() ? device.Path : device.Path + ": " + about;
+    std::string caption = about.empty() ? device.Path : device.Path + ": " + about;
+    // The stable name by its folder and file ("by-id/usb-..."), which says which adapter it is.
+    if (!device.StableName.empty()) {
+        const fs::path stable(device.StableName);
+        caption += " (" + (stable.parent_path().filename() / stable.filename()).string() + ")";
+    }
+    return caption;
 }
 
 void ChooseSerialDevice(Profile& profile, SettingsRecord& record, int port, const std::string& name) {

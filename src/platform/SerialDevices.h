@@ -45,7 +45,7 @@ std::string PreferredDeviceName(const SerialDeviceInfo& device);
 // The entry of `devices` that `name` (a node, a stable name or another link) stands for, or -1.
 int FindSerialDevice(const std::vector<SerialDeviceInfo>& devices, const std::string& name);
 
-// How the list shows a device: its path and what is known of it.
+// How the list shows a device: its path, what is known of it and its stable name.
 std::string SerialDeviceCaption(const SerialDeviceInfo& device);
 
 // The user chose `name` for `port` (1 or 2): the key is written, so it is kept from now on.

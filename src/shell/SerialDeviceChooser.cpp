@@ -63,7 +63,7 @@ void SerialDeviceChooser::Fill() {
     for (const SerialDeviceInfo& device : devices_) {
         const QString caption = Q(SerialDeviceCaption(device));
         addItem(caption, Q(PreferredDeviceName(device)));
-        // The box is narrower than a caption; the tooltip has all of it, and the name that is kept.
+        // The box is narrower than a caption; the tooltip has all of it, and the whole name that is kept.
         setItemData(count() - 1,
                     device.StableName.empty() ? caption
                                               : QStringLiteral("%1\nKept as %2").arg(caption, Q(device.StableName)),

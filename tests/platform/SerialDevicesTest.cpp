@@ -76,6 +76,8 @@ TEST(SerialDevices, CaptionSaysWhatIsKnown) {
         {{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A900ABCD", ""}, "/dev/ttyUSB0: FT232R USB UART, FTDI, serial A900ABCD"},
         {{"/dev/ttyACM0", "", "Acme", "", ""}, "/dev/ttyACM0: Acme"},
         {{"/dev/ttyS0", "", "", "", ""}, "/dev/ttyS0"},
+        {{"/dev/ttyUSB1", "Puck", "", "", "/dev/serial/by-id/usb-Acme_Puck-if00-port0"},
+         "/dev/ttyUSB1: Puck (by-id/usb-Acme_Puck-if00-port0)"},
     };
     for (const auto& c : cases) EXPECT_EQ(SerialDeviceCaption(c.Device), c.Expected);
 }

@@ -113,7 +113,7 @@ TEST_F(SerialDeviceListTest, ListsTheDevicesAndKeepsTheStableNameOfTheChosenOne)
     const std::vector<std::string> entries = Entries();
     ASSERT_EQ(entries.size(), 4u) << ::testing::PrintToString(entries);
     // In the order of their paths; what is known of a device follows its path.
-    const std::string captionA = a.Path(), captionB = b.Path() + ": Puck, Acme, serial A1";
+    const std::string captionA = a.Path(), captionB = b.Path() + ": Puck, Acme, serial A1 (by-id/usb-Acme_Puck_A1-if00-port0)";
     EXPECT_EQ(entries[0], a.Path() < b.Path() ? captionA : captionB);
     EXPECT_EQ(entries[1], a.Path() < b.Path() ? captionB : captionA);
     // No key yet, so port 1 is the built-in default, listed as not present here.
