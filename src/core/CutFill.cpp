@@ -3,6 +3,7 @@
 #include "calibration/Calibration.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -112,6 +113,19 @@ void CutFill::Reset() {
 void CutFill::ShowTotal() {
     model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
     model_.SetText("TxtAccumCF", numbers::Fixed1(total_));
+}
+
+void CutFill::Restore(const Run& run) {
+    state_ = run.State;
+    index_ = std::clamp(run.Index, 0, Slots);
+    auto copy = [](const std::vector<double>& from, std::vector<double>& to) {
+        std::fill(to.begin(), to.end(), 0.0);
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    };
+    copy(run.Area, area_);
+    copy(run.Volume, volume_);
+    copy(run.Slice, slice_);
+    total_ = run.Total;
 }
 
 } // namespace kestrava

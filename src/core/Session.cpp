@@ -352,6 +352,7 @@ void Session::CalculateSlope() {
 
 void Session::Exit() {
     if (ended_) return;
+    if (ConfirmEnd && !ConfirmEnd()) return;
     ended_ = true;
     if (services_.Port.PortOpen() && settings_.Emulation != "Format7") services_.Port.SetPortOpen(false);
     digitiser_.Running = false;

@@ -25,6 +25,7 @@ class ScaleDialog;
 class SerialPort;
 class Session;
 class Sound;
+class TakeoffShell;
 class Timers;
 struct ShellServices;
 
@@ -56,6 +57,7 @@ public:
     Session& GetSession() { return *session_; }
     PlanWidget& Plan() { return *plan_; }
     HistoryWindows& Histories() { return *histories_; }
+    TakeoffShell& Takeoff() { return *takeoff_; }
     Help& HelpService();
 
     // A menu item or button by its control name: the session's command, else the shell's dialogs.
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<IniProfile> profile_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<HistoryWindows> histories_;
+    std::unique_ptr<TakeoffShell> takeoff_;
     std::unique_ptr<ModelBinder> binder_;
     MenuBuilder* menus_ = nullptr;
 };
