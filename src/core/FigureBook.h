@@ -31,6 +31,7 @@ public:
     // The uncertainty of the figure recorded last, worked out once it was recorded.
     void SetLastUncertainty(const FigureUncertainty& u) {
         if (!figures_.empty()) figures_.back().Uncertainty = u;
+        Changed();
     }
     // The pending figure was added (+1) or subtracted (-1).
     void Accumulated(int sign);
@@ -48,11 +49,18 @@ public:
     // A job being reopened: the figures as they were, nothing to undo, no pending figure.
     void Restore(std::vector<Figure> figures);
 
+    // Runs after every change of the list (the figures window listens).
+    std::function<void()> OnChange;
+
     // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
     std::function<std::string()> Now = LocalTimeNow;
     static std::string LocalTimeNow();
 
 private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;

@@ -43,14 +43,18 @@ FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
     // The menu's Delete belongs to the main window; here the key works on the list itself.
     auto* deleteKey = new QShortcut(QKeySequence::Delete, table_);
     connect(deleteKey, &QShortcut::activated, this, [this] { session_.Command("MnuDeleteFigure"); });
-    // The histories change with every figure finished, deleted, restored or reopened, and with the units.
+    session_.Figures().OnChange = [this] { Refresh(); };
+    // A change of units starts the histories again under their new headers; the list follows.
     subscription_ = session_.Model().Subscribe([this](const std::string& name, DisplayModel::Field field) {
-        if (field == DisplayModel::Field::Text && (name == "TxtLHist" || name == "TxtAccumL")) Refresh();
+        if (field == DisplayModel::Field::Text && name == "TxtLHist") Refresh();
     });
     Refresh();
 }
 
-FiguresWindow::~FiguresWindow() { session_.Model().Unsubscribe(subscription_); }
+FiguresWindow::~FiguresWindow() {
+    session_.Figures().OnChange = nullptr;
+    session_.Model().Unsubscribe(subscription_);
+}
 
 void FiguresWindow::Refresh() {
     filling_ = true;

@@ -42,6 +42,7 @@ public:
     bool ConfirmEnd();
 
     const QString& Path() const { return path_; }
+    Prompts& Ask() { return prompts_; }
     // Something changed since the job was opened or saved (or, with no job, something was measured).
     bool Modified() const;
 

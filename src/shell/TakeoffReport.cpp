@@ -165,6 +165,10 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
+    // Without ligatures the PDF's text is the text itself ("ff", not one glyph), so it can be searched.
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(font);
     Writer w(painter, printer);
     const std::string when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     bool first = true;
@@ -191,7 +195,8 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     for (std::size_t i = 0; i < header.size(); ++i) {
         qreal width = w.Width(header[i]);
         for (const auto& row : rows) width = std::max(width, w.Width(row[i]));
-        widths.push_back(width + w.Width(QStringLiteral("   ")));
+        // Bold headings are a little wider than the plain text they were measured as.
+        widths.push_back(width * 1.1 + w.Width(QStringLiteral("   ")));
     }
     w.Row(header, widths, true);
     for (const auto& row : rows) w.Row(row, widths);
