@@ -1,6 +1,7 @@
 // Loading and saving a settings file of 100 MB in three shapes that a damaged or hostile file can take:
 // millions of short lines with the program's section repeated, one line with no line end, and NUL bytes.
-// Start-up reads the file and exit rewrites it, so both must stay in the order of seconds, not minutes.
+// Start-up reads the file and exit rewrites it, so both must stay in the order of seconds, not minutes,
+// and the save must not grow with the number of keys it has to add.
 #include "platform/IniProfile.h"
 #include "platform/SettingsFile.h"
 #include "platform/SettingsRecord.h"
@@ -76,5 +77,26 @@ void BM_LoadAndSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndSave)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The save at exit alone, into a file where 34 of the program's 35 keys are missing (the first [MAIN]
+// block holds only Scale), so that each of them has to be put in.
+void BM_SaveWithKeysMissing(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const std::string original = MakeFile(shape);
+    const std::string path = original + ".saved";
+    state.SetLabel(ShapeName(shape));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+        IniProfile profile(path);
+        SettingsRecord record;
+        WindowPositions positions;
+        LoadSettings(profile, record, positions);
+        state.ResumeTiming();
+        SaveSettings(profile, record, positions);
+    }
+}
+// One save a run: run with --benchmark_repetitions=10 for the spread.
+BENCHMARK(BM_SaveWithKeysMissing)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -156,6 +156,13 @@ int main(int argc, char** argv) {
     q += Tablet(fuzz::TabletTest) + Tablet(fuzz::TabletCancel);
     Write(session / "tablet-silent-format3", q);
 
+    // A settings file with numbers that cannot be used: overflowing, zero, huge, negative, a decimal
+    // comma, not a number; then a square.
+    std::string b{Byte(0), Byte(32)};
+    for (int text : {5, 1, 7, 2, 4, 9}) b += Typed(text);
+    b += Report(0, 1, 1) + Square(1) + Command(Add);
+    Write(session / "stored-numbers-format1", b);
+
     // The serial line: settings texts, and streams with every kind of mark, one split across reads.
     Write(line / "settings", std::string(1, Byte(3)) + "9600,O,8,1");
     Write(line / "settings-spaced", std::string(1, Byte(0)) + " 19200 , e , 7 , 2 ");

@@ -6,9 +6,11 @@
 #include "SessionOps.h"
 
 #include "calibration/Calibration.h"
+#include "calibration/ScaleLimits.h"
 #include "core/Session.h"
 #include "digitiser/ReportEncoder.h"
 #include "digitiser/TabletConfig.h"
+#include "digitiser/TabletLimits.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/SessionFakes.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -50,6 +53,8 @@ struct Bytes {
 const std::array<const char*, 8> Emulations{"Format1", "Format2", "Format3", "Format4",
                                             "Format5", "Format6", "Format7", "Format9"};
 const std::array<const char*, 4> RatePers{"Area", "Length", "Volume", "CutFill"};
+// The stored numbers the settings file may hold in any form, in the order their texts follow byte 1.
+const std::array<const char*, 6> StoredNumbers{"Scale", "Resolution", "Tablet Width", "Tablet Height", "Depth", "Rate"};
 
 // New entries go at the end, so that the seeds keep their meaning.
 const std::array<const char*, 32> Commands{
@@ -73,7 +78,7 @@ struct Rig : SessionFakes {
 class ConfigDialog : public TabletConfigView {
 public:
     explicit ConfigDialog(Session& s)
-        : config_(TabletConfigServices{s.Settings(), s.Digitiser(), s.Link(), s.Reader(),
+        : s_(s), config_(TabletConfigServices{s.Settings(), s.Digitiser(), s.Link(), s.Reader(),
                                        s.Services().Dialogs, s.Services().Clock, s.Services().Timers,
                                        [&s] { s.Cal().RecomputeMetresPerCount(); }},
                   *this) {
@@ -104,12 +109,29 @@ public:
         case fuzz::TabletHeight: config_.HeightEdited(in.Text()); break;
         case fuzz::TabletSetup: config_.SetupEdited(in.Text()); break;
         case fuzz::TabletInches: config_.InchesClicked(in.Next() & 1); break;
-        case fuzz::TabletOk: config_.Ok(); return false;
+        case fuzz::TabletOk: return !Ok();
         case fuzz::TabletCancel: config_.Cancel(); return false;
         case fuzz::TabletTest: config_.TestClicked(); break;
         default: break;
         }
         return true;
+    }
+
+    // OK takes only a resolution and sizes the plan can use; a refusal leaves them all as they were.
+    bool Ok() {
+        const SettingsRecord before = s_.Settings();
+        const double resolution = s_.Digitiser().Resolution;
+        const bool accepted = config_.Ok();
+        const SettingsRecord& after = s_.Settings();
+        if (accepted) {
+            Check(UsableResolution(s_.Digitiser().Resolution));
+            Check(UsableTabletSize(after.TabletWidth) && UsableTabletSize(after.TabletHeight));
+        } else {
+            Check(s_.Digitiser().Resolution == resolution && after.Resolution == before.Resolution &&
+                  after.LpiOrLpmm == before.LpiOrLpmm && after.TabletWidth == before.TabletWidth &&
+                  after.TabletHeight == before.TabletHeight);
+        }
+        return accepted;
     }
 
     // The test button, the panel and the editing controls always agree with the test state.
@@ -120,6 +142,7 @@ public:
     }
 
 private:
+    Session& s_;
     TabletConfig config_;
     bool editing_ = true;
     bool panelVisible_ = false;
@@ -154,9 +177,11 @@ void CheckInvariants(Session& s, bool wasRunning) {
         expected = p.Letter + 1;
     }
     if (expected != 0) Check(s.Measurements().FigureLetter() >= expected);
-    const Measurement& acc = s.Measurements().Accumulated();
-    Check(std::isfinite(acc.Length) && std::isfinite(acc.Area) && std::isfinite(acc.Volume) &&
-          std::isfinite(acc.Derived));
+    for (const Measurement* m : {&s.Measurements().Accumulated(), &s.Measurements().LastMeasurement()})
+        Check(std::isfinite(m->Length) && std::isfinite(m->Area) && std::isfinite(m->Volume) &&
+              std::isfinite(m->Derived));
+    // Whatever was typed, calculated or stored, the scale in force is one that can be used.
+    Check(UsableScale(s.Settings().Scale));
     const std::string& status = s.Digitiser().MeasureStatus;
     Check(status == "Inactive" || status == "Waiting" || status == "Measuring" || status == "Finished" ||
           status == "LFinished" || status == "Testing");
@@ -179,6 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.profile.Set("Rate", "2.5");
     rig.profile.Set("Depth", "1.5");
     rig.profile.Set("ShowInitHelp", "NO");
+    if (flags & 32)
+        for (const char* key : StoredNumbers) rig.profile.Set(key, in.Text());
     fuzz::UseDecimalComma(flags & 16);
     Session& s = rig.session;
     s.Load();

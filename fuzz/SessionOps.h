@@ -3,7 +3,8 @@
 //
 // Byte 0 picks the emulation (value % 8: Format1 ... Format7, then an unknown name), byte 1 the settings
 // (bit 0: 10 lines per mm instead of 100 per inch; bit 1: beeps; bits 2-3: what the rate is per; bit 4:
-// the whole run in a locale that writes a decimal comma). Then operations follow, each an op byte
+// the whole run in a locale that writes a decimal comma; bit 5: six texts follow, the stored scale,
+// resolution, tablet width and height, depth and rate). Then operations follow, each an op byte
 // (value % OpCount) and its argument bytes; missing bytes read as 0.
 //
 // A text argument is one byte and what follows it: below 0x80 a length (value % 32) and that many bytes

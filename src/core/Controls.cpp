@@ -115,7 +115,8 @@ std::vector<MenuItem> BuildMenu() {
              Item("MnuPrintData", "&Print Data"), Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
-             Separator("MnuHyphenFigures"), undo, cancel, deleteFigure, Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
+             Separator("MnuHyphenFigures"), undo, cancel, deleteFigure,
+             Item("MnuRepeatFigure", "Re&peat Last Figure"), Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),
@@ -191,9 +192,12 @@ void DeclareControls(DisplayModel& model) {
     Box(model, "TxtRate", "0.00");
     Box(model, "Label4", "Status");
     Box(model, "TxtStatus", "Inactive");
+    Box(model, "LblDrawing", "Drawing", colours::Black, false);
+    Box(model, "TxtDrawing", "", colours::Black, false);
     // Beside the status: the uncertainty of the last figure, and the control-point fit when in force.
-    Box(model, "LblPlusMinus", "\u00b1 Last");
+    Box(model, "LblPlusMinus", "\u00b1 Last Figure");
     Box(model, "TxtPlusMinus", "");
+    Box(model, "TipPlusMinus", ""); // the tooltip of the result boxes
     Box(model, "LblFit", "Calibration", colours::Black, false);
     Box(model, "TxtFit", "", colours::Black, false);
     Box(model, "Light1", "", colours::LightGrey);

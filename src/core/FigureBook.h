@@ -28,11 +28,11 @@ public:
     void Record(Figure figure);
     // A finished outline too small to be lettered: Add or Subtract now counts no figure of the list.
     void NoPending() { pending_ = -1; }
-    // The uncertainty of the figure recorded last, worked out once it was recorded.
-    void SetLastUncertainty(const FigureUncertainty& u) {
-        if (!figures_.empty()) figures_.back().Uncertainty = u;
-        Changed();
-    }
+    // The figure recorded last, for what is worked out once it was recorded (its uncertainty, the mean
+    // of repeated tracings); null when there is none.
+    Figure* Last() { return figures_.empty() ? nullptr : &figures_.back(); }
+    // What was changed through Last() is told to the listener.
+    void LastChanged() { Changed(); }
     // The pending figure was added (+1) or subtracted (-1).
     void Accumulated(int sign);
     // The row whose values the next Add or Subtract would count, -1 for none.

@@ -1,6 +1,7 @@
 #include "core/FigurePrecision.h"
 
 #include "calibration/Calibration.h"
+#include "calibration/UnitTable.h"
 #include "core/MeasuringMap.h"
 #include "platform/Numbers.h"
 
@@ -71,6 +72,18 @@ FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accurac
 std::string PlusMinusText(double uncertainty, double value, const std::string& unit) {
     std::string text = "\u00b1" + numbers::General(numbers::RoundedToDigits(uncertainty, 2)) + " " + unit;
     if (value != 0) text += " (" + numbers::Fixed2(std::fabs(uncertainty / value) * 100) + " %)";
+    return text;
+}
+
+std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& v, const UnitRow& unit,
+                             const std::string& source) {
+    std::string text = u.Tracings > 1
+                           ? "Mean of " + std::to_string(u.Tracings) + " tracings, one standard deviation of the mean:"
+                           : "One standard deviation, from " + source + ":";
+    text += "\nLength " + PlusMinusText(u.Length, v.Length, unit.LengthHeader);
+    if (u.Area) text += "\nArea " + PlusMinusText(*u.Area, v.Area, unit.AreaHeader);
+    if (u.Volume && v.Volume != 0) text += "\nVolume " + PlusMinusText(*u.Volume, v.Volume, unit.VolumeHeader);
+    if (u.Derived && v.Derived != 0) text += "\nDerived " + PlusMinusText(*u.Derived, v.Derived, "");
     return text;
 }
 

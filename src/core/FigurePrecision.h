@@ -10,6 +10,11 @@
 namespace kestrava {
 
 class Calibration;
+struct UnitRow;
+
+struct FigureValues {
+    double Length = 0, Area = 0, Volume = 0, Derived = 0;
+};
 
 // What one figure is made of for the uncertainty: its points in counts, in tracing order, an outline
 // with its first point repeated at the end.
@@ -29,5 +34,10 @@ FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accurac
 // "±2.0 Sq.M (0.20 %)" for an area, "±0.12 M (0.05 %)" for a length: two significant digits; the unit
 // text as the history headers have it.
 std::string PlusMinusText(double uncertainty, double value, const std::string& unit);
+
+// Every value's plus-minus on lines of its own, with what they come from, for a tooltip. `values` are
+// the figure's length, area, volume and derived value as shown.
+std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& values, const UnitRow& unit,
+                             const std::string& source);
 
 } // namespace kestrava

@@ -27,15 +27,7 @@ MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
 // The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
 // figure the user never traced. Finished figures stay.
 void MeasuringLoop::DropOpenFigure() {
-    auto& s = p_.State;
-    if (s.MeasureStatus != "Measuring") return;
-    p_.Points.DropOpenFigure();
-    runningLength_ = 0;
-    runningArea_ = 0;
-    s.StartButton = 0;
-    s.MeasureStatus = "Waiting";
-    p_.Model.SetText("TxtStatus", "Waiting");
-    p_.Plan.Redraw();
+    if (AbandonFigure()) p_.Plan.Redraw();
 }
 
 void MeasuringLoop::SetLengthMode(bool on) {
@@ -103,7 +95,12 @@ void MeasuringLoop::AfterPress(int b) {
         bool finished = false;
         std::vector<QualityIssue> issues;
         const int letter = p_.Results.FigureLetter();
-        if (status == "LFinished") {
+        const bool ended = status == "LFinished" || status == "Finished";
+        if (ended && RepeatTracing && RepeatTracing(status == "Finished")) {
+            p_.State.StartButton = 0;
+            p_.State.MeasureStatus = "Waiting";
+            p_.Model.SetText("TxtStatus", "Waiting");
+        } else if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
         } else if (status == "Finished") {

@@ -54,6 +54,9 @@ public:
 
     // Runs after a figure was finished and lettered (not for an outline too small to count).
     std::function<void()> FigureFinished;
+    // Asked when a figure is finished, before it is measured: true takes it as another tracing of the
+    // last figure (outline true for an outline), so it gets no letter and no history lines of its own.
+    std::function<bool(bool outline)> RepeatTracing;
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();

@@ -2,6 +2,8 @@
 
 #include "core/FigureLetters.h"
 
+#include <algorithm>
+
 namespace kestrava {
 
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
@@ -9,7 +11,14 @@ PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& poi
 
 CountRect PlanView::Content() const {
     const double r = state_.Resolution;
-    return {-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
+    CountRect frame{-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
+    if (drawing_) {
+        frame.Left = std::min(frame.Left, drawing_->Left);
+        frame.Top = std::max(frame.Top, drawing_->Top);
+        frame.Right = std::max(frame.Right, drawing_->Right);
+        frame.Bottom = std::min(frame.Bottom, drawing_->Bottom);
+    }
+    return frame;
 }
 
 void PlanView::SetFrame() {

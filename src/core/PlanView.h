@@ -5,6 +5,7 @@
 #include "digitiser/DigitiserState.h"
 #include "platform/Surface.h"
 
+#include <optional>
 #include <string>
 
 namespace kestrava {
@@ -15,8 +16,10 @@ class PlanView {
 public:
     PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels);
 
-    // The whole plan in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr.
+    // The whole plan in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr, and as far
+    // as a drawing's sheet reaches past it.
     CountRect Content() const;
+    void SetDrawingExtent(std::optional<CountRect> extent) { drawing_ = extent; }
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -46,6 +49,7 @@ private:
     const LabelStore& labels_;
     int highlight_ = 0;
     ViewTransform view_;
+    std::optional<CountRect> drawing_;
 };
 
 } // namespace kestrava

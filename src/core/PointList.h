@@ -33,11 +33,6 @@ public:
             }
     }
     void Clear() { points_.clear(); }
-    // Forgets the points of a figure that was never finished (those after the last end mark).
-    void DropOpenFigure() {
-        while (!points_.empty() && !points_.back().End)
-            points_.pop_back();
-    }
     const std::vector<Point>& Points() const { return points_; }
 
     // The points of the figure being traced: those after the last end mark.

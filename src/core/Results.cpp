@@ -125,9 +125,12 @@ void Results::RecordFigure(bool outline, double firstX, double firstY, const std
 void Results::Recount(const Figure& figure, int sign) {
     if (figure.Accumulated == 0) return;
     const int s = sign * figure.Accumulated;
-    acc_.Length += s * figure.Length;
-    acc_.Area += s * figure.Area.value_or(0);
-    acc_.Volume += s * figure.Volume.value_or(0);
+    // The figure keeps the unit it was measured in; the accumulators are in the unit now in force.
+    const double was = figure.Calibration.UnitsPerMetre;
+    const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;
+    acc_.Length += s * figure.Length * k;
+    acc_.Area += s * figure.Area.value_or(0) * k * k;
+    acc_.Volume += s * figure.Volume.value_or(0) * k * k * k;
     acc_.Derived += s * figure.Derived.value_or(0);
     ShowAccumulators();
 }

@@ -4,6 +4,7 @@
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
 #include "core/Controls.h"
+#include "core/FigureLetters.h"
 #include "core/StoredSettingsRepair.h"
 #include "core/ViewCommands.h"
 #include "platform/Numbers.h"
@@ -52,7 +53,7 @@ Session::Session(SessionServices services)
               services.Timers),
       link_(services.Port, digitiser_, settings_, model_, services.Dialogs, reader_),
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
-      plan_(services.Plan, digitiser_, points_, labels_), cutFill_(model_, services.Dialogs, calibration_),
+      plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
       edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
@@ -63,6 +64,7 @@ Session::Session(SessionServices services)
     loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
+    loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
     calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
 }
 
@@ -95,6 +97,9 @@ void Session::Load() {
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
     if (!repaired.empty()) model_.SetText("TxtStatus", repaired);
+    // Said now, before the user changes anything, and again at exit when the save fails.
+    if (auto problem = services_.Profile.SaveProblem())
+        model_.SetText("TxtStatus", "Settings cannot be saved: " + *problem);
 }
 
 bool Session::Command(const std::string& name) {
@@ -108,6 +113,7 @@ bool Session::Command(const std::string& name) {
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
+    else if (name == "MnuRepeatFigure") RepeatLastFigure();
     else if (name == "MnuLabel") AddLabel();
     else if (name == "MnuTabletReset") link_.ResetTablet();
     else if (name == "MnuBeeps") ToggleBeeps();
@@ -153,6 +159,8 @@ void Session::PointerReleased() { reader_.PointerReleased(); }
 
 void Session::Repaint() {
     if (digitiser_.Running) RedrawPlan();
+    // A drawing shows from the moment it is opened, before Start too.
+    else if (desk_.State().Open()) plan_.Redraw();
 }
 
 void Session::ViewportResized(double width, double height) {
@@ -164,8 +172,14 @@ void Session::ViewportResized(double width, double height) {
 void Session::ViewChanged() {
     plan_.SetFrame();
     // Only the plan: the history windows stay where they are while the user zooms.
-    if (digitiser_.Running) plan_.Redraw();
+    if (digitiser_.Running || desk_.State().Open()) plan_.Redraw();
     services_.Hooks.PlanViewMoved();
+}
+
+void Session::DrawingChanged() {
+    // A new sheet is shown whole.
+    plan_.View().Fit();
+    ViewChanged();
 }
 
 void Session::RedrawPlan() {
@@ -380,12 +394,97 @@ double Session::PointAccuracyCounts() const {
 void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
-    figures_.SetLastUncertainty(lastUncertainty_);
+    if (Figure* last = figures_.Last()) last->Uncertainty = lastUncertainty_;
+    figures_.LastChanged();
+    repeats_.Clear();
+    ShowUncertainty();
+}
+
+void Session::ShowUncertainty() {
     const UnitRow* unit = FindUnit(calibration_.UnitName());
-    model_.SetText("TxtPlusMinus",
-                   lastUncertainty_.Area
-                       ? PlusMinusText(*lastUncertainty_.Area, results_.CurrentArea(), unit->AreaHeader)
-                       : PlusMinusText(lastUncertainty_.Length, results_.CurrentLength(), unit->LengthHeader));
+    const FigureValues values{results_.CurrentLength(), lastUncertainty_.Area ? results_.CurrentArea() : 0,
+                              lastUncertainty_.Area ? results_.CurrentVolume() : 0, results_.CurrentDerived()};
+    std::string shown = lastUncertainty_.Area
+                            ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
+                            : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader);
+    if (lastUncertainty_.Tracings > 1)
+        shown += " 1 s.d., " + std::to_string(lastUncertainty_.Tracings) + " tracings";
+    model_.SetText("TxtPlusMinus", shown);
+    const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
+    const double mm = PointAccuracyCounts() / digitiser_.Resolution;
+    const std::string source = (mouse ? "one screen pixel (" : "the tablet's accuracy (") +
+                               numbers::General(numbers::RoundedToDigits(mm, 2)) + " mm) and " +
+                               (calibration_.ActiveFit() ? "the control-point fit" : "the scale");
+    model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source));
+}
+
+void Session::RepeatLastFigure() {
+    const Figure* last = figures_.Last();
+    const std::string title = "Repeat Last Figure";
+    std::string refusal;
+    if (!digitiser_.Running || !last) refusal = "There is no finished figure to trace again.";
+    else if (!(results_.LastMeasurement().Length > 0.001))
+        refusal = "Figure " + FigureName(last->Letter) +
+                  " has been added to or subtracted from the accumulators already; repeat a figure before you "
+                  "add it, so that its mean is counted once.";
+    else if (cutFill_.State() != 0) refusal = "Figures of cut and fill cannot be traced again.";
+    else if (digitiser_.MeasureStatus != "Waiting") refusal = "Finish the figure being traced first.";
+    if (!refusal.empty()) {
+        services_.Dialogs.Message(refusal, title);
+        return;
+    }
+    repeats_.Begin(last->Letter, last->Kind == FigureKind::Outline, results_.LastMeasurement());
+    repeatArmed_ = true;
+    model_.SetText("TxtPlusMinus", "Trace " + FigureName(last->Letter) + " again");
+}
+
+bool Session::RepeatTracing(bool outline) {
+    if (!repeatArmed_) return false;
+    repeatArmed_ = false;
+    Figure* figure = figures_.Last();
+    if (!figure || !repeats_.Of(figure->Letter)) return false;
+    const double u = calibration_.UnitsPerMetre();
+    Measurement tracing{loop_.RunningLength() * u, 0, 0, 0};
+    if (outline) {
+        tracing.Area = std::fabs(loop_.RunningArea() * u * u) * calibration_.SlopeFactor();
+        tracing.Volume = tracing.Area * calibration_.Depth() * u;
+    }
+    const std::string& per = calibration_.RatePer();
+    if (per == "Length") tracing.Derived = tracing.Length * calibration_.Rate();
+    else if (outline && per == "Area") tracing.Derived = tracing.Area * calibration_.Rate();
+    else if (outline && per == "Volume") tracing.Derived = tracing.Volume * calibration_.Rate();
+    if (outline != repeats_.Outline() || (outline && !(tracing.Area > 0.001))) {
+        services_.Dialogs.Message("That was not " + std::string(repeats_.Outline() ? "an outline" : "a line") +
+                                      " like figure " + FigureName(figure->Letter) + ", so it is not counted as "
+                                      "another tracing of it.",
+                                  "Repeat Last Figure");
+        ShowUncertainty();
+        return true;
+    }
+    repeats_.Add(tracing);
+    const Measurement mean = repeats_.Mean();
+    Results::State state = results_.Saved();
+    state.CurrentLength = mean.Length;
+    if (outline) state.CurrentArea = mean.Area, state.CurrentVolume = mean.Volume;
+    state.Last = mean;
+    results_.Restore(state);
+    model_.SetText("TxtLength", numbers::Fixed1(mean.Length));
+    if (outline) {
+        model_.SetText("TxtArea", numbers::Fixed1(mean.Area));
+        model_.SetText("TxtVolume", numbers::Fixed1(mean.Volume));
+    } else {
+        model_.SetText("TxtArea", "n/a");
+        model_.SetText("TxtVolume", "n/a");
+    }
+    if (figure->Derived) model_.SetText("TxtCost", outline ? numbers::Fixed2(mean.Derived) : numbers::General(mean.Derived));
+    figure->Length = mean.Length;
+    if (outline) figure->Area = mean.Area, figure->Volume = mean.Volume;
+    if (figure->Derived) figure->Derived = mean.Derived;
+    lastUncertainty_ = repeats_.Uncertainty();
+    figure->Uncertainty = lastUncertainty_;
+    figures_.LastChanged();
+    ShowUncertainty();
+    return true;
 }
 
 void Session::DrawPrintedPlan(Surface& page) const {

@@ -4,6 +4,7 @@
 #include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
+#include "core/DrawingDesk.h"
 #include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
@@ -13,6 +14,7 @@
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
 #include "core/PointList.h"
+#include "core/RepeatedTracings.h"
 #include "core/QualityGuard.h"
 #include "core/Results.h"
 #include "core/ShellHooks.h"
@@ -79,6 +81,10 @@ public:
     void ViewChanged();
     ViewTransform& View() { return plan_.View(); }
     const ViewTransform& View() const { return plan_.View(); }
+    // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
+    DrawingDesk& Drawings() { return desk_; }
+    const DrawingDesk& Drawings() const { return desk_; }
+    void DrawingChanged();
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
     // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of
@@ -145,6 +151,9 @@ private:
     void ResetAccumulators();
     void RedrawPlan();
     void FigureFinished();
+    void ShowUncertainty();
+    void RepeatLastFigure();
+    bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
     void CancelFigure();
@@ -163,6 +172,7 @@ private:
     FigureBook figures_;
     LabelStore labels_;
     PlanView plan_;
+    DrawingDesk desk_;
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;
@@ -174,6 +184,8 @@ private:
     bool ended_ = false;
     FitSettings fitSettings_;
     FigureUncertainty lastUncertainty_;
+    RepeatedTracings repeats_;
+    bool repeatArmed_ = false;
 };
 
 } // namespace kestrava

@@ -22,6 +22,8 @@ public:
     virtual void Write(const std::string& section, const std::string& key, const std::string& value) = 0;
     // Puts the written values into the file for good. Throws ProfileError; the old file is then intact.
     virtual void Commit() = 0;
+    // Why a Commit cannot succeed as things stand (the folder cannot be written, ...), or nothing.
+    virtual std::optional<std::string> SaveProblem() const = 0;
 };
 
 } // namespace kestrava

@@ -2,7 +2,6 @@
 
 #include "platform/Numbers.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -94,15 +93,29 @@ constexpr bool WriteOrderIsComplete() {
 }
 static_assert(WriteOrderIsComplete());
 
-// What a fixed read buffer of `size` characters holds after the profile read: at most size - 1
-// characters of the stored value (or of the default), a NUL, and the blanks the buffer started with.
+// The bytes of the first `characters` characters of UTF-8 text. A byte that starts no well-formed
+// character counts as one, so text in another encoding is still cut near its limit.
+std::size_t Utf8Prefix(const std::string& text, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < characters && at < text.size(); ++n) {
+        const auto lead = static_cast<unsigned char>(text[at++]);
+        int following = 0;
+        if (lead >= 0xC0 && lead < 0xE0) following = 1;
+        else if (lead >= 0xE0 && lead < 0xF0) following = 2;
+        else if (lead >= 0xF0 && lead < 0xF8) following = 3;
+        for (int i = 0; i < following && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++i)
+            ++at;
+    }
+    return at;
+}
+
+// What a fixed read buffer of `size` characters holds after the profile read, up to its NUL: at most
+// size - 1 characters of the stored value (or of the default), each one whole, and the NUL.
 std::string ReadBuffer(const Profile& profile, const Key& key) {
-    std::string buffer(key.Buffer, ' ');
     std::string value = profile.Read(ReadSection, key.Name).value_or(key.Default);
-    std::size_t count = std::min(value.size(), key.Buffer - 1);
-    buffer.replace(0, count, value, 0, count);
-    buffer[count] = '\0';
-    return buffer;
+    value.resize(Utf8Prefix(value, key.Buffer - 1));
+    value += '\0';
+    return value;
 }
 
 // The serial device keys are read whole: a device path has no buffer limit.

@@ -152,6 +152,20 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     status->addLayout(captionRow);
     status->addWidget(box);
     row->addLayout(status);
+    // The drawing under the plan, shown while one is open.
+    row->addLayout(Pair(panel, "LblDrawing", "TxtDrawing", 2400));
+    // The last figure's plus-minus, and the control-point fit while one is in force: they give way
+    // first when the window is narrow, so the window keeps the size it always had.
+    for (const auto& [caption, name] : {std::pair{"LblPlusMinus", "TxtPlusMinus"}, std::pair{"LblFit", "TxtFit"}}) {
+        QVBoxLayout* pair = Pair(panel, caption, name, 1875);
+        auto* extra = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
+        extra->setMinimumWidth(0);
+        extra->setMaximumWidth(DesignWidth(extra, 1875));
+        extra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        panel->findChild<QLabel*>(QString::fromLatin1(caption))->setSizePolicy(QSizePolicy::Ignored,
+                                                                              QSizePolicy::Preferred);
+        row->addLayout(pair, 1);
+    }
     row->addStretch();
     return panel;
 }

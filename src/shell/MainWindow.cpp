@@ -13,12 +13,15 @@
 #include "shell/AboutBox.h"
 #include "shell/Artwork.h"
 #include "shell/DepthRateDialogs.h"
+#include "shell/DrawingCommands.h"
 #include "shell/FirstRunDialog.h"
 #include "shell/HistoryWindows.h"
 #include "shell/KeyCodes.h"
 #include "shell/MainStrips.h"
 #include "shell/MenuBuilder.h"
+#include "shell/ControlPointsDialog.h"
 #include "shell/ModelBinder.h"
+#include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
@@ -28,6 +31,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -76,6 +81,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     binder_ = std::make_unique<ModelBinder>(session_->Model());
     binder_->BindTree(this);
     binder_->PaceTexts({"TxtX", "TxtY"}, CoordinatePaceMs);
+    tips_ = std::make_unique<PlusMinusTips>(session_->Model(), this);
     ConnectControls();
 
     session_->Load();
@@ -83,6 +89,10 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     histories_->ApplyLoadedPositions();
     takeoff_ = std::make_unique<TakeoffShell>(*session_, this);
     plan_->SetSession(session_.get());
+    // The recent drawings are kept beside the settings file.
+    drawings_ = new DrawingCommands(*session_, *plan_, this,
+                                    QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
+                                        QStringLiteral("recent-drawings")));
 
     PlaceOnScreen();
     // Timer1: the first-run dialog, once the window is up.
@@ -91,6 +101,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
 
 MainWindow::~MainWindow() {
     // The windows and the binder listen to the session's model; they go first.
+    qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
     takeoff_.reset();
     binder_.reset();
@@ -211,9 +222,11 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     if (name == "MnuDepth") RunDepthDialog(*session_, this);
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
-    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    else if (drawings_->Run(name)) {
+    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
+    else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
     else if (name == "MnuHelp") HelpService().ShowTopic(0);
     else if (name == "MnuTablet") {

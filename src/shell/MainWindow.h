@@ -15,11 +15,13 @@ namespace kestrava {
 class Clipboard;
 class Clock;
 class Dialogs;
+class DrawingCommands;
 class Help;
 class HistoryWindows;
 class IniProfile;
 class MenuBuilder;
 class ModelBinder;
+class PlusMinusTips;
 class PlanWidget;
 class ScaleDialog;
 class SerialPort;
@@ -59,6 +61,7 @@ public:
     HistoryWindows& Histories() { return *histories_; }
     TakeoffShell& Takeoff() { return *takeoff_; }
     Help& HelpService();
+    DrawingCommands& Drawings() { return *drawings_; }
 
     // A menu item or button by its control name: the session's command, else the shell's dialogs.
     void RunCommand(const std::string& name);
@@ -100,7 +103,9 @@ private:
     std::unique_ptr<HistoryWindows> histories_;
     std::unique_ptr<TakeoffShell> takeoff_;
     std::unique_ptr<ModelBinder> binder_;
+    std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;
+    DrawingCommands* drawings_ = nullptr;
 };
 
 } // namespace kestrava

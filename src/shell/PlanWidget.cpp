@@ -1,6 +1,7 @@
 #include "shell/PlanWidget.h"
 
 #include "core/Session.h"
+#include "shell/DrawingLayer.h"
 #include "shell/PlanNavigator.h"
 
 #include <QGridLayout>
@@ -85,6 +86,10 @@ void PlanWidget::paintEvent(QPaintEvent* event) {
     unpainted_ = QRect();
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    if (underlay_ && underlay_->Active()) {
+        underlay_->Paint(painter, event->rect());
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    }
     // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
     painter.drawImage(QPointF(0, 0), surface_.Image());
 }

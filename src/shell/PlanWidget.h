@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kestrava {
 
+class DrawingLayer;
 class PlanNavigator;
 class Session;
 
@@ -31,6 +32,8 @@ public:
     QPointF ToWidget(double x, double y) const;
     // The view was zoomed or panned.
     void ViewMoved();
+    // The drawing painted under the plan image (multiplied with it, so the plan's white is clear).
+    void SetUnderlay(DrawingLayer* layer) { underlay_ = layer; }
 
     // Button codes as the reader knows them: 1 left, 2 right, 4 middle.
     static int ButtonCode(Qt::MouseButtons buttons);
@@ -47,6 +50,7 @@ private:
     QPushButton* start_ = nullptr;
     Session* session_ = nullptr;
     PlanNavigator* navigator_ = nullptr;
+    DrawingLayer* underlay_ = nullptr;
     QRect unpainted_; // drawn on the image since the last paint
 };
 

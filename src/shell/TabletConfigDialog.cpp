@@ -52,7 +52,7 @@ QVBoxLayout* Stacked(QLabel* caption, QWidget* box) {
 
 } // namespace
 
-TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* parent)
+TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* parent, SerialDeviceListing devices)
     : QDialog(parent), session_(session), help_(help) {
     setObjectName(QStringLiteral("DlgCfg"));
     setWindowTitle(QStringLiteral("Digitiser Tablet Configuration"));
@@ -62,7 +62,7 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     QGroupBox* formats = OptionFrame(GroupFormat);
     QGroupBox* stopBits = OptionFrame(GroupStopBits);
     QGroupBox* dataBits = OptionFrame(GroupDataBits);
-    QGroupBox* serialPort = SerialPortFrame();
+    QGroupBox* serialPort = SerialPortFrame(std::move(devices));
     QGroupBox* baud = OptionFrame(GroupBaud);
     QGroupBox* parity = OptionFrame(GroupParity);
     QGroupBox* flow = OptionFrame(GroupFlowControl);
@@ -133,6 +133,8 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     sizeRow->addLayout(Stacked(widthCaption_, width_), 1);
     sizeRow->addLayout(Stacked(heightCaption_, height_), 1);
     sizeRow->addLayout(Stacked(setupCaption, setup_), 2);
+    accuracy_ = std::make_unique<TabletAccuracyField>(this, session_.Settings().TabletAccuracy);
+    sizeRow->addLayout(Stacked(accuracy_->Caption(), accuracy_->Box()), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(formats);
@@ -142,7 +144,8 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     setMinimumWidth(Px(6936));
 
     // Keyboard order: options, resolution, sizes, then the buttons.
-    QWidget* order[] = {resolution_, lpi_, lpmm_, inches_, width_, height_, setup_, ok_, cancel_, helpButton_, test_};
+    QWidget* order[] = {resolution_, lpi_,  lpmm_,   inches_,     width_, height_, setup_, accuracy_->Box(),
+                        ok_,         cancel_, helpButton_, test_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     TabletConfigServices services{session_.Settings(),
@@ -182,23 +185,62 @@ QGroupBox* TabletConfigDialog::OptionFrame(int group) {
     return frame;
 }
 
-// Beside each port, the device it opens here.
-QGroupBox* TabletConfigDialog::SerialPortFrame() {
+// Beside each port, the device it opens here; below them, the devices to choose from for the ticked one.
+QGroupBox* TabletConfigDialog::SerialPortFrame(SerialDeviceListing devices) {
     QGroupBox* frame = OptionFrame(GroupPort);
     auto* column = static_cast<QVBoxLayout*>(frame->layout());
     auto* grid = new QGridLayout;
     for (int port = 1; port <= 2; ++port) {
         QAbstractButton* option = groups_[GroupPort]->button(port - 1);
-        const QString device = Q(session_.Services().Port.DeviceName(port));
-        QLabel* deviceLabel = NamedLabel(frame, port == 1 ? "LblCom1Device" : "LblCom2Device", device);
-        option->setAccessibleDescription(device);
+        QLabel* deviceLabel = NamedLabel(frame, port == 1 ? "LblCom1Device" : "LblCom2Device", QString());
+        deviceLabels_[static_cast<std::size_t>(port - 1)] = deviceLabel;
+        ShowDeviceLabel(port, session_.Services().Port.DeviceName(port));
         column->removeWidget(option);
         grid->addWidget(option, port - 1, 0);
         grid->addWidget(deviceLabel, port - 1, 1);
     }
     grid->setColumnStretch(1, 1);
     column->insertLayout(0, grid);
+
+    Dialogs& boxes = session_.Services().Dialogs;
+    deviceChooser_ = new SerialDeviceChooser(
+        std::move(devices),
+        [&boxes](const std::string& current) {
+            return boxes.Input("Path of the serial device (for example /dev/ttyUSB0):", "Other Device", current);
+        },
+        frame);
+    QLabel* caption = NamedLabel(frame, "LblDevice", QString());
+    SetCaption(caption, deviceChooser_, QStringLiteral("Device"));
+    column->insertWidget(1, caption);
+    column->insertWidget(2, deviceChooser_);
+    connect(deviceChooser_, &SerialDeviceChooser::DeviceChosen, this, &TabletConfigDialog::DeviceChosen);
+    connect(groups_[GroupPort], &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && !loading_) ShowPortDevice();
+    });
     return frame;
+}
+
+void TabletConfigDialog::ShowPortDevice() {
+    const int port = groups_[GroupPort]->checkedId() + 1;
+    deviceChooser_->setEnabled(port > 0);
+    deviceChooser_->ShowDevice(port > 0 ? session_.Services().Port.DeviceName(port) : std::string());
+}
+
+void TabletConfigDialog::DeviceChosen(const std::string& name) {
+    const int port = groups_[GroupPort]->checkedId() + 1;
+    if (port <= 0) return;
+    ChooseSerialDevice(session_.Services().Profile, session_.Settings(), port, name);
+    ShowDeviceLabel(port, session_.Services().Port.DeviceName(port));
+}
+
+// A stable name is long; the label shows its ends and the whole in its tooltip.
+void TabletConfigDialog::ShowDeviceLabel(int port, const std::string& device) {
+    QLabel* label = deviceLabels_[static_cast<std::size_t>(port - 1)];
+    const QString name = Q(device);
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle,
+                                                   label->fontMetrics().averageCharWidth() * 28));
+    label->setToolTip(name);
+    groups_[GroupPort]->button(port - 1)->setAccessibleDescription(name);
 }
 
 QGroupBox* TabletConfigDialog::ResolutionFrame() {
@@ -280,6 +322,7 @@ void TabletConfigDialog::ShowForm(const TabletConfigForm& form) {
     setup_->setText(Q(form.Setup));
     inches_->setChecked(form.Inches);
     loading_ = false;
+    ShowPortDevice();
 }
 
 void TabletConfigDialog::ShowSize(const std::string& widthCaption, const std::string& width,
@@ -311,7 +354,7 @@ void TabletConfigDialog::SetTestButtonCaption(const std::string& caption) { test
 void TabletConfigDialog::SetEditingEnabled(bool enabled) {
     for (QGroupBox* frame : frames_) frame->setEnabled(enabled);
     resolutionFrame_->setEnabled(enabled);
-    for (QWidget* w : std::initializer_list<QWidget*>{setup_, width_, height_, inches_, ok_, cancel_})
+    for (QWidget* w : std::initializer_list<QWidget*>{setup_, width_, height_, inches_, accuracy_->Box(), ok_, cancel_})
         w->setEnabled(enabled);
     // Enter then ends the test instead of pressing a disabled OK.
     ok_->setDefault(enabled);
@@ -319,7 +362,11 @@ void TabletConfigDialog::SetEditingEnabled(bool enabled) {
 }
 
 void TabletConfigDialog::Ok() {
-    if (config_->Ok()) accept();
+    const std::optional<double> accuracy = accuracy_->Accepted(session_.Services().Dialogs);
+    if (!accuracy) return;
+    if (!config_->Ok()) return;
+    session_.Settings().TabletAccuracy = *accuracy;
+    accept();
 }
 
 void TabletConfigDialog::reject() {

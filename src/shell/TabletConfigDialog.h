@@ -1,5 +1,7 @@
 #pragma once
 #include "digitiser/TabletConfig.h"
+#include "shell/SerialDeviceChooser.h"
+#include "shell/TabletAccuracyField.h"
 
 #include <QDialog>
 
@@ -26,7 +28,7 @@ class Session;
 class TabletConfigDialog : public QDialog, private TabletConfigView {
     Q_OBJECT
 public:
-    TabletConfigDialog(Session& session, Help& help, QWidget* parent = nullptr);
+    TabletConfigDialog(Session& session, Help& help, QWidget* parent = nullptr, SerialDeviceListing devices = {});
     ~TabletConfigDialog() override;
 
     // The help topic of the Settings menu item that opens the dialog.
@@ -43,7 +45,11 @@ protected:
 
 private:
     QGroupBox* OptionFrame(int group);
-    QGroupBox* SerialPortFrame();
+    QGroupBox* SerialPortFrame(SerialDeviceListing devices);
+    // The device list follows the ticked port; a choice is that port's device from now on.
+    void ShowPortDevice();
+    void DeviceChosen(const std::string& name);
+    void ShowDeviceLabel(int port, const std::string& device);
     QGroupBox* ResolutionFrame();
     QGroupBox* TestFrame();
     void Ok();
@@ -60,11 +66,14 @@ private:
     Session& session_;
     Help& help_;
     std::unique_ptr<TabletConfig> config_;
+    std::unique_ptr<TabletAccuracyField> accuracy_;
     // True while the form is being filled, so that filling it is not taken for the user's clicks.
     bool loading_ = false;
 
     std::array<QButtonGroup*, ConfigGroupCount> groups_{};
     std::array<QGroupBox*, ConfigGroupCount> frames_{};
+    std::array<QLabel*, 2> deviceLabels_{};
+    SerialDeviceChooser* deviceChooser_ = nullptr;
     QGroupBox* resolutionFrame_ = nullptr;
     QRadioButton* lpi_ = nullptr;
     QRadioButton* lpmm_ = nullptr;

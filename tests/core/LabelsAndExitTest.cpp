@@ -114,6 +114,18 @@ TEST_F(SessionTest, FailedSaveIsReported) {
     EXPECT_EQ(hooks.Ended, 1);
 }
 
+TEST_F(SessionTest, SettingsThatCannotBeSavedAreToldAtStartAndAgainAtExit) {
+    profile.Problem = "cannot write in the folder /etc/kestrava: Permission denied";
+    profile.FailCommit = true;
+    Make();
+    EXPECT_EQ(Text("TxtStatus"),
+              "Settings cannot be saved: cannot write in the folder /etc/kestrava: Permission denied");
+    EXPECT_TRUE(dialogs.Messages().empty()) << "the start says it in the status box, without a message box";
+    session->Command("MnuExit");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("could not save its settings"), std::string::npos);
+}
+
 TEST_F(SessionTest, DepthOfZeroHidesTheVolumes) {
     profile.Set("Depth", "2");
     Make();

@@ -167,3 +167,65 @@ TEST_F(PrecisionTest, DamagedSectionsAreNotTrusted) {
 
 } // namespace
 } // namespace kestrava::testing
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, RepeatedTracingsReportTheirMeanAndTheSpreadOfTheMean) {
+    Started();
+    // Three tracings of a 10 m square, each a little off: 100, 101 and 99 square metres.
+    Square(1000, 1000, 1000);
+    const double single = *session->LastUncertainty().Area;
+    session->Command("MnuRepeatFigure");
+    EXPECT_EQ(Text("TxtPlusMinus"), "Trace A again");
+    Outline({{1000, 1000}, {2010, 1000}, {2010, 2000}, {1000, 2000}});
+    session->Command("MnuRepeatFigure");
+    Outline({{1000, 1000}, {1990, 1000}, {1990, 2000}, {1000, 2000}});
+    EXPECT_EQ(Text("TxtArea"), "100.0");
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 100, 1e-9);
+    const FigureUncertainty& u = session->LastUncertainty();
+    EXPECT_EQ(u.Tracings, 3);
+    EXPECT_NEAR(*u.Area, 1 / std::sqrt(3.0), 1e-9); // s = 1, k = 3
+    EXPECT_NE(*u.Area, single);
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.58 Sq.M (0.58 %) 1 s.d., 3 tracings");
+    EXPECT_EQ(Text("TipPlusMinus").rfind("Mean of 3 tracings, one standard deviation of the mean:", 0), 0u);
+    // One figure: one letter, one history line, the next figure is B.
+    EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:100.0 \r\n");
+    ASSERT_EQ(session->Figures().Count(), 1);
+    EXPECT_NEAR(*session->Figures().Figures()[0].Area, 100, 1e-9);
+    EXPECT_EQ(session->Figures().Figures()[0].Uncertainty.Tracings, 3);
+    // Added once, as the mean.
+    session->Command("MnuAdd");
+    session->Command("MnuAdd");
+    EXPECT_NEAR(session->Measurements().Accumulated().Area, 100, 1e-9);
+    Square(3000, 3000, 100);
+    EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:100.0 \r\nB:1.0 \r\n");
+    EXPECT_EQ(session->Figures().Figures()[1].Uncertainty.Tracings, 1);
+}
+
+TEST_F(PrecisionTest, RepeatIsRefusedWhereItWouldCountWrongly) {
+    Started();
+    session->Command("MnuRepeatFigure");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], "There is no finished figure to trace again.");
+    Square(1000, 1000, 1000);
+    session->Command("MnuAdd");
+    session->Command("MnuRepeatFigure");
+    EXPECT_EQ(dialogs.Messages()[1], "Figure A has been added to or subtracted from the accumulators already; repeat "
+                                     "a figure before you add it, so that its mean is counted once.");
+    // A line traced as a repeat of an outline is not counted as one.
+    Square(1000, 1000, 1000);
+    session->Command("MnuRepeatFigure");
+    session->Command("MnuLengthMode");
+    Click(1000, 1000);
+    Click(2000, 1000);
+    Click(2000, 1000, 2);
+    EXPECT_EQ(dialogs.Messages()[2], "That was not an outline like figure B, so it is not counted as another tracing "
+                                     "of it.");
+    EXPECT_EQ(session->Figures().Count(), 2);
+    EXPECT_EQ(session->LastUncertainty().Tracings, 1);
+    EXPECT_NEAR(session->Measurements().LastMeasurement().Area, 100, 1e-9);
+}
+
+} // namespace
+} // namespace kestrava::testing

@@ -143,6 +143,7 @@ TEST_F(SerialSessionTest, AFigureLeftOpenByAPortFailureIsDropped) {
         c.Fail(port);
         EXPECT_FALSE(port.PortOpen());
         EXPECT_EQ(Text("TxtStatus"), "Waiting");
+        EXPECT_EQ(Text("TxtArea"), "161.3"); // the boxes as they were before the figure began
         EXPECT_EQ(session->Points().Count(), 5);
         EXPECT_EQ(session->Measurements().FigureLetter(), 'B');
         // The plan is drawn again with the finished square only.

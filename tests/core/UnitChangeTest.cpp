@@ -18,6 +18,13 @@ class UnitChangeTest : public SessionTest {
         profile.Set("Rate", "3");
         profile.Set("RatePer", "Area");
     }
+    // The four accumulators: metres, square and cubic metres times the factor of the unit shown.
+    void ExpectTotals(double metres, double squareMetres, double cubicMetres, const char* derived, double f) {
+        EXPECT_EQ(Text("TxtAccumL"), Fixed1(metres * f));
+        EXPECT_EQ(Text("TxtAccumA"), Fixed1(squareMetres * f * f));
+        EXPECT_EQ(Text("TxtAccumV"), Fixed1(cubicMetres * f * f * f));
+        EXPECT_EQ(Text("TxtAccumCost"), derived);
+    }
     // A rectangle of `w` by `h` metres.
     void Rectangle(double w, double h) {
         Outline({{100, 100}, {100 + 100 * w, 100}, {100 + 100 * w, 100 + 100 * h}, {100, 100 + 100 * h}});
@@ -45,10 +52,7 @@ TEST_F(UnitChangeTest, AccumulatorsBoxesAndThePendingFigureFollowTheUnit) {
         Rectangle(5, 4); // 18 m, 20 square metres, 40 cubic metres, 60 derived: not yet added
         session->Command("MnuUnits1_" + std::to_string(c.MenuItem));
         const double f = c.Factor;
-        EXPECT_EQ(Text("TxtAccumL"), Fixed1(60 * f));
-        EXPECT_EQ(Text("TxtAccumA"), Fixed1(200 * f * f));
-        EXPECT_EQ(Text("TxtAccumV"), Fixed1(400 * f * f * f));
-        EXPECT_EQ(Text("TxtAccumCost"), "600.00");
+        ExpectTotals(60, 200, 400, "600.00", f);
         EXPECT_EQ(Text("TxtLength"), Fixed1(18 * f));
         EXPECT_EQ(Text("TxtArea"), Fixed1(20 * f * f));
         EXPECT_EQ(Text("TxtVolume"), Fixed1(40 * f * f * f));
@@ -56,15 +60,11 @@ TEST_F(UnitChangeTest, AccumulatorsBoxesAndThePendingFigureFollowTheUnit) {
         EXPECT_EQ(Text("TxtLHist"), c.Header);
         // The pending figure is added in the new unit.
         session->Command("MnuAdd");
-        EXPECT_EQ(Text("TxtAccumL"), Fixed1(78 * f));
-        EXPECT_EQ(Text("TxtAccumA"), Fixed1(220 * f * f));
-        EXPECT_EQ(Text("TxtAccumV"), Fixed1(440 * f * f * f));
-        EXPECT_EQ(Text("TxtAccumCost"), "660.00");
+        ExpectTotals(78, 220, 440, "660.00", f);
         // And back: the numbers of the start again.
         session->Command("MnuUnits1_0");
+        ExpectTotals(78, 220, 440, "660.00", 1);
         EXPECT_EQ(Text("TxtAccumL"), "78.0");
-        EXPECT_EQ(Text("TxtAccumA"), "220.0");
-        EXPECT_EQ(Text("TxtAccumV"), "440.0");
     }
 }
 
@@ -84,6 +84,23 @@ TEST_F(UnitChangeTest, FiguresBeforeAndAfterAChangeAddUpInTheNewUnit) {
     session->Command("MnuAdd");
     EXPECT_EQ(Text("TxtAccumL"), Fixed1((81.9 + 111.16) * 3.28084));
     EXPECT_EQ(Text("LblLength"), "Len(Ft)");
+}
+
+// A figure keeps the unit it was measured in: deleting it after a change takes out its quantity in
+// the unit of the totals, and undoing the deletion puts it back the same way.
+TEST_F(UnitChangeTest, DeletingAFigureAfterAChangeTakesOutItsQuantity) {
+    const double f = 3.28084;
+    Started();
+    Rectangle(10, 10); // A: 40 m, 100 square metres
+    session->Command("MnuAdd");
+    Rectangle(5, 5); // B: 20 m, 25 square metres
+    session->Command("MnuAdd");
+    session->Command("MnuUnits1_1");
+    session->SelectFigure('B');
+    session->Command("MnuDeleteFigure");
+    ExpectTotals(40, 100, 200, "300.00", f);
+    session->Command("MnuUndo");
+    ExpectTotals(60, 125, 250, "375.00", f);
 }
 
 // Texts that are no numbers stay: "n/a" after a line, "Measuring" while a figure is traced.

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,6 +37,8 @@ protected:
     testing::TempDir dir;
     std::string path = dir.File("Kestrava.Ini");
 };
+
+const std::string OldFile = "[MAIN]\r\nBeeps=ON\r\n";
 
 TEST_F(IniProfileTest, MissingFileIsEmptyAndCommitCreatesItWithTheSectionAsSpelled) {
     IniProfile profile(path);
@@ -199,6 +203,126 @@ TEST_F(IniProfileTest, CommitKeepsPermissionsAndWritesThroughALink) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST_F(IniProfileTest, CommitThroughADanglingLinkMakesTheFileItNamesAndKeepsTheLink) {
+    const std::string link = dir.File("link.ini");
+    fs::create_symlink("made.ini", link);
+    IniProfile profile(link);
+    profile.Write("MAIN", "Beeps", "OFF");
+    profile.Commit();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(dir.File("made.ini")), "[MAIN]\r\nBeeps=OFF\r\n");
+}
+
+// A pipe stands for every file that is not a regular one (a device such as /dev/null is the same
+// case, but a test must not risk the machine's own).
+TEST_F(IniProfileTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    const std::string pipe = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir.File("to-pipe"));
+    fs::create_symlink("to-pipe", dir.File("to-link"));
+    const auto before = Entries();
+    for (const char* name : {"pipe", "to-pipe", "to-link"}) {
+        SCOPED_TRACE(name);
+        IniProfile profile(dir.File(name)); // must not wait for a writer
+        EXPECT_EQ(profile.Read("Main", "Beeps"), std::nullopt);
+        profile.Write("MAIN", "Beeps", "OFF");
+        const auto problem = profile.SaveProblem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_NE(problem->find("not a regular file"), std::string::npos) << *problem;
+        try {
+            profile.Commit();
+            ADD_FAILURE() << "a pipe was replaced";
+        } catch (const ProfileError& e) {
+            EXPECT_EQ(e.Path, dir.File(name));
+            EXPECT_NE(std::string(e.what()).find("not a regular file; nothing was written"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(fs::is_fifo(pipe));
+        EXPECT_EQ(Entries(), before);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File("to-pipe")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("to-link")));
+}
+
+TEST_F(IniProfileTest, CommitPutsTheWritesIntoTheFileAsItIsOnDiskThen) {
+    WithFile("[Main]\nCom1 Device=/dev/ttyS0\nBeeps=ON\nScale=200\n");
+    IniProfile profile(path);
+    profile.Write("MAIN", "Beeps", "OFF");
+    profile.Write("MAIN", "Scale", "500");
+    // Edited by hand meanwhile: a device changed, a comment, a key and a section added, one of the
+    // program's own keys taken out.
+    WithFile("; my tablet\n[Main]\nCom1 Device=/dev/ttyUSB0\nMine=1\nBeeps=ON\n[Other]\nX=2\n");
+    profile.Commit();
+    EXPECT_EQ(ReadFile(path), "; my tablet\r\n[Main]\r\nCom1 Device=/dev/ttyUSB0\r\nMine=1\r\nBeeps=OFF\r\n"
+                              "Scale=500\r\n[Other]\r\nX=2\r\n");
+    EXPECT_EQ(profile.Read("Main", "Com1 Device"), "/dev/ttyUSB0");
+    EXPECT_EQ(profile.Read("Main", "Scale"), "500");
+
+    // Removed meanwhile: made anew.
+    fs::remove(path);
+    profile.Commit();
+    EXPECT_EQ(ReadFile(path), "[MAIN]\r\nBeeps=OFF\r\nScale=500\r\n");
+}
+
+TEST_F(IniProfileTest, CommitRemovesTheTemporaryFilesOfAnInterruptedSaveOnly) {
+    WithFile(OldFile);
+    // No process can have this number (the largest the system allows is 4194304).
+    const std::string gone = "999999999";
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale{".Kestrava.Ini.tmp" + gone + "-0", ".Kestrava.Ini.tmp" + self + "-7"};
+    // Process 1 is always running; the others are not names of ours.
+    std::vector<std::string> kept{".Kestrava.Ini.tmp1-0",  ".Other.Ini.tmp" + gone + "-0",
+                                  "Kestrava.Ini.tmp" + gone + "-0", ".Kestrava.Ini.tmp" + gone + "-0.bak",
+                                  ".Kestrava.Ini.tmp" + gone,      ".Kestrava.Ini.tmp-0"};
+    for (const auto& name : stale) WriteFile(dir.File(name), "[MAIN]\r\nBeeps=O");
+    for (const auto& name : kept) WriteFile(dir.File(name), "x");
+    fs::create_directory(dir.File(".Kestrava.Ini.tmp" + gone + "-1"));
+    kept.push_back(".Kestrava.Ini.tmp" + gone + "-1");
+
+    IniProfile profile(path);
+    profile.Write("MAIN", "Beeps", "OFF");
+    profile.Commit();
+
+    kept.push_back("Kestrava.Ini");
+    std::sort(kept.begin(), kept.end());
+    auto entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, kept);
+}
+
+TEST_F(IniProfileTest, SaveProblemNamesAFolderThatCannotBeWritten) {
+    WithFile(OldFile);
+    WriteFile(dir.File("blocker"), "x");
+    struct Case {
+        std::string Path;
+        const char* Problem; // nullptr: none
+    };
+    const Case cases[] = {
+        {path, nullptr},
+        {dir.File("new/deeper/Kestrava.Ini"), nullptr},
+        {dir.File("blocker/Kestrava.Ini"), "blocker is a file"},
+        {dir.File("blocker/sub/Kestrava.Ini"), "cannot reach the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const auto problem = IniProfile(c.Path).SaveProblem();
+        if (c.Problem == nullptr) {
+            EXPECT_EQ(problem, std::nullopt);
+        } else {
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_NE(problem->find(c.Problem), std::string::npos) << *problem;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.File("new"))) << "the check makes nothing";
+
+    if (::geteuid() == 0) return; // permissions do not stop the superuser
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto problem = IniProfile(path).SaveProblem();
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(*problem, "cannot write in the folder " + dir.Path().string() + ": Permission denied");
+}
+
 TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotTakenForAnEmptyOne) {
     std::string folder = dir.File("folder.ini");
     fs::create_directory(folder);
@@ -209,8 +333,6 @@ TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotTakenForAnEmptyOne) {
         EXPECT_EQ(e.Path, folder);
     }
 }
-
-const std::string OldFile = "[MAIN]\r\nBeeps=ON\r\n";
 
 TEST_F(IniProfileTest, FailedCommitInAReadOnlyFolderLeavesTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser; see the size-limit test";

@@ -133,7 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Com1 Device=/dev/ttyUSB0", &SettingsRecord::Com1Device, "/dev/ttyUSB0"},
         TextCase{"Com2 Device=/dev/pts/17 with a blank and a long tail", &SettingsRecord::Com2Device,
                  "/dev/pts/17 with a blank and a long tail"},
-        TextCase{"Com1 Device=", &SettingsRecord::Com1Device, "/dev/ttyS0"}));
+        TextCase{"Com1 Device=", &SettingsRecord::Com1Device, "/dev/ttyS0"},
+        // The buffer holds characters: one that does not fit is left out whole, never cut in two.
+        TextCase{"RateDesc=abcdefghijklmnopqrä", &SettingsRecord::RateDesc, "abcdefghijklmnopqrä"},
+        TextCase{"RateDesc=abcdefghijklmnopqrsä", &SettingsRecord::RateDesc, "abcdefghijklmnopqrs"},
+        TextCase{"Com Port=€€€€€", &SettingsRecord::ComPort, "€€€€"},
+        TextCase{"LPI_or_LPMM=📏📏📏📏📏", &SettingsRecord::LpiOrLpmm,
+                 "📏📏📏📏"},
+        // Bytes that are no UTF-8 (another encoding, a damaged file) count one each.
+        TextCase{"Com Port=\xE4\xF6\xFC\xDF\xE9", &SettingsRecord::ComPort, "\xE4\xF6\xFC\xDF"},
+        TextCase{"Com Port=\x80\x80\x80\x80\x80", &SettingsRecord::ComPort, "\x80\x80\x80\x80"}));
 
 TEST_F(SettingsFileTest, AValueEndsAtAnEmbeddedNul) {
     Load(std::string("[Main]\nUnits=Fe\0et\nScale=12\0" "34\n", 29));
@@ -264,6 +273,24 @@ TEST_F(SettingsFileTest, SavingKeepsTheDeviceKeysAndOtherLinesButNeverAddsThem) 
     EXPECT_EQ(text.find("MAIN"), std::string::npos);
     EXPECT_NE(text.find("[Other]\r\nX=1\r\n"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 34);
+}
+
+TEST_F(SettingsFileTest, SaveKeepsWhatWasEditedByHandDuringTheRun) {
+    WriteFile(path, "[Main]\nCom1 Device=/dev/ttyS0\nRateDesc=Cost\n");
+    IniProfile profile(path);
+    LoadSettings(profile, record, positions);
+    WriteFile(path, "[Main]\nCom1 Device=/dev/ttyUSB0\nRateDesc=Cost\n; the adapter\n[Other]\nX=1\n");
+    record.RateDesc = "Fill";
+    SaveSettings(profile, record, positions);
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.rfind("[Main]\r\nCom1 Device=/dev/ttyUSB0\r\nRateDesc=Fill\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("; the adapter\r\n[Other]\r\nX=1\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SettingsFileTest, ACutValueIsSavedAsWholeCharacters) {
+    Load("[Main]\nRateDesc=abcdefghijklmnopqr\u00e4\u00e4\n");
+    const std::string text = Save(dir.File("again.ini"));
+    EXPECT_NE(text.find("RateDesc=abcdefghijklmnopqr\u00e4\r\n"), std::string::npos) << text;
 }
 
 TEST_F(SettingsFileTest, SaveReportsACommitThatFails) {

@@ -329,13 +329,15 @@ TEST_F(QtSerialPortTest, VanishedDeviceClosesThePortAndSaysWhy) {
     EXPECT_EQ(listener.Lost.size(), 1u);
 }
 
-TEST_F(QtSerialPortTest, ModemLinesArePolledOnlyWhereTheyCanBeRead) {
+TEST_F(QtSerialPortTest, ModemLinesAreWatchedOnlyWhereTheyCanBeRead) {
     EXPECT_FALSE(port->LinePollActive());
     port->SetPortOpen(true);
-    // A pseudo-terminal has no modem lines and no error counters: nothing to poll.
+    // A pseudo-terminal has no modem lines and no error counters: nothing to wait for or poll.
     EXPECT_FALSE(port->LinePollActive());
+    EXPECT_FALSE(port->LineWaitActive());
     port->SetPortOpen(false);
     EXPECT_FALSE(port->LinePollActive());
+    EXPECT_FALSE(port->LineWaitActive());
 }
 
 TEST(QtSerialPortLines, ChangesOfModemLinesGiveTheirEvents) {

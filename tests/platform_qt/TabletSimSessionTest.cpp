@@ -6,6 +6,7 @@
 #include "digitiser/ReportEncoder.h"
 #include "platform/qt/QtSerialPort.h"
 
+#include "../platform/TempDir.h"
 #include "PtyPair.h"
 #include "QtTestApp.h"
 #include "support/RecordingSurface.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -247,6 +249,41 @@ TEST(TabletScript, NoiseIsInsertedReproducibly) {
     for (char c : a)
         if (at < clean.size() && c == clean[at]) ++at;
     EXPECT_EQ(at, clean.size());
+}
+
+// The tablet comes back on another terminal, its link re-pointed (as the simulator's --link does, or the
+// stable name of an adapter plugged in again): Reset Tablet opens it and measuring goes on.
+TEST_F(TabletSimSessionTest, TabletBackBehindTheSameLinkMeasuresAfterResetTablet) {
+    TempDir dir;
+    const std::string link = dir.File("kestrava-tablet");
+    auto first = std::make_unique<test::PtyPair>();
+    ASSERT_TRUE(first->Ok());
+    std::filesystem::create_symlink(first->Path(), link);
+    device = link;
+    Start(1);
+    ASSERT_TRUE(WaitFor([&] { return session->Running(); }, 5000));
+    ASSERT_TRUE(port.PortOpen());
+
+    std::filesystem::remove(link);
+    first.reset(); // unplugged
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().empty(); }, 5000));
+    EXPECT_EQ(dialogs.Messages().front().rfind("Comm 1 (" + link + ") stopped working.", 0), 0u);
+    EXPECT_EQ(dialogs.Log.front().Details.rfind("The device " + link + " is not there", 0), 0u)
+        << dialogs.Log.front().Details;
+    EXPECT_FALSE(port.PortOpen());
+
+    test::PtyPair second;
+    ASSERT_TRUE(second.Ok());
+    std::filesystem::create_symlink(second.Path(), link);
+    session->Command("MnuTabletReset");
+    ASSERT_TRUE(port.PortOpen());
+    EXPECT_EQ(second.ReadAtLeast(6), "AB\rAB\r");
+    TabletLine line(second, 19200);
+    line.Play(Stream(Rectangle(1)));
+    ASSERT_TRUE(WaitFor([&] { return line.Done() && !Text("TxtAHist").empty(); })) << line.Sent();
+    EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:516.1 \r\n");
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    session->Command("MnuExit");
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 namespace kestrava::testing {
 
 // A profile held in memory: names compare without regard to case; writes are kept in order so tests
-// can check the write order; Commit can be made to fail.
+// can check the write order; Commit can be made to fail
+// and a save problem can be given.
 class MemoryProfile : public Profile {
 public:
     std::optional<std::string> Read(const std::string& section, const std::string& key) const override {
@@ -27,11 +28,13 @@ public:
         if (FailCommit) throw ProfileError("/nowhere/Kestrava.Ini", "the disk is full");
         ++Commits;
     }
+    std::optional<std::string> SaveProblem() const override { return Problem; }
     void Set(const std::string& key, const std::string& value) { values_[{"main", Lower(key)}] = value; }
 
     std::vector<std::pair<std::string, std::string>> Writes;
     int Commits = 0;
     bool FailCommit = false;
+    std::optional<std::string> Problem;
 
 private:
     static std::string Lower(std::string s) {

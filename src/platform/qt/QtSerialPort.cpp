@@ -2,6 +2,7 @@
 
 #include "platform/DeviceAccess.h"
 #include "platform/SerialLineSettings.h"
+#include "platform/qt/ModemLineWatch.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -186,11 +187,12 @@ void QtSerialPort::Open() {
     port_->clear(QSerialPort::AllDirections);
     input_.clear();
     marks_.Reset();
-    StartLinePoll();
+    StartLineWatch();
 }
 
 void QtSerialPort::Close() {
     linePoll_->stop();
+    lineWatch_.reset(); // before the device closes: the watch waits on it
     pseudoTerminal_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
@@ -259,6 +261,8 @@ int QtSerialPort::CommEvent() const {
 
 void QtSerialPort::OnReadyRead() {
     const QByteArray chunk = port_->readAll();
+    RaiseAll(CounterEvents());
+    if (!port_->isOpen()) return; // a listener closed the port
     bool grew = false;
     for (const auto& piece :
          marks_.Feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())))) {
@@ -335,7 +339,11 @@ bool QtSerialPort::LinePollActive() const {
     return linePoll_->isActive();
 }
 
-void QtSerialPort::StartLinePoll() {
+bool QtSerialPort::LineWaitActive() const {
+    return lineWatch_ && lineWatch_->Waiting();
+}
+
+void QtSerialPort::StartLineWatch() {
     const int fd = static_cast<int>(port_->handle());
     int bits = 0;
     pinsReadable_ = ::ioctl(fd, TIOCMGET, &bits) == 0;
@@ -348,43 +356,61 @@ void QtSerialPort::StartLinePoll() {
 #else
     countersReadable_ = false;
 #endif
-    if (pinsReadable_ || countersReadable_) linePoll_->start();
+    if (!pinsReadable_) return;
+    lineWatch_ = std::make_unique<ModemLineWatch>(
+        ModemLineWatch::LinesOf(fd), [this] { PollLines(); },
+        [this] {
+            if (port_->isOpen() && pinsReadable_) linePoll_->start();
+        });
 }
 
+std::vector<int> QtSerialPort::LineEvents() {
+    std::vector<int> events;
+    if (!pinsReadable_) return events;
+    int bits = 0;
+    if (::ioctl(static_cast<int>(port_->handle()), TIOCMGET, &bits) == 0) {
+        events = LineChangeEvents(lastPins_, bits);
+        lastPins_ = bits;
+    } else {
+        pinsReadable_ = false;
+    }
+    return events;
+}
+
+std::vector<int> QtSerialPort::CounterEvents() {
+    std::vector<int> events;
+#ifdef __linux__
+    if (!countersReadable_) return events;
+    serial_icounter_struct counts{};
+    if (::ioctl(static_cast<int>(port_->handle()), TIOCGICOUNT, &counts) == 0) {
+        if (counts.overrun != lastOverruns_) events.push_back(comm_event::Overrun);
+        if (counts.buf_overrun != lastBufferOverruns_) events.push_back(comm_event::RxOverflow);
+        lastOverruns_ = counts.overrun;
+        lastBufferOverruns_ = counts.buf_overrun;
+    } else {
+        countersReadable_ = false;
+    }
+#endif
+    return events;
+}
+
+void QtSerialPort::RaiseAll(const std::vector<int>& events) {
+    for (int code : events) {
+        Raise(code);
+        if (!port_->isOpen()) return;
+    }
+}
+
+// A line changed (the watch woke) or the slow poll came round.
 void QtSerialPort::PollLines() {
     if (!port_->isOpen()) {
         linePoll_->stop();
         return;
     }
-    const int fd = static_cast<int>(port_->handle());
-    std::vector<int> events;
-    if (pinsReadable_) {
-        int bits = 0;
-        if (::ioctl(fd, TIOCMGET, &bits) == 0) {
-            events = LineChangeEvents(lastPins_, bits);
-            lastPins_ = bits;
-        } else {
-            pinsReadable_ = false;
-        }
-    }
-#ifdef __linux__
-    if (countersReadable_) {
-        serial_icounter_struct counts{};
-        if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
-            if (counts.overrun != lastOverruns_) events.push_back(comm_event::Overrun);
-            if (counts.buf_overrun != lastBufferOverruns_) events.push_back(comm_event::RxOverflow);
-            lastOverruns_ = counts.overrun;
-            lastBufferOverruns_ = counts.buf_overrun;
-        } else {
-            countersReadable_ = false;
-        }
-    }
-#endif
-    if (!pinsReadable_ && !countersReadable_) linePoll_->stop();
-    for (int code : events) {
-        Raise(code);
-        if (!port_->isOpen()) return;
-    }
+    std::vector<int> events = LineEvents();
+    for (int code : CounterEvents()) events.push_back(code);
+    if (!pinsReadable_) linePoll_->stop();
+    RaiseAll(events);
 }
 
 } // namespace kestrava

@@ -5,12 +5,15 @@
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QTimer;
 
 namespace kestrava {
+
+class ModemLineWatch;
 
 // The serial component on Qt Serial Port. Port 1 and 2 are mapped to device paths by the function
 // given at construction (normally SerialDeviceFor on the settings file).
@@ -42,9 +45,12 @@ class QtSerialPort : public QObject, public SerialPort {
     // Received bytes kept unread at most; older ones are dropped. Many bursts of 18 bytes.
     static constexpr std::size_t InBufferLimit = 1024;
 
-    // The modem lines and the driver's error counters are read at this interval while the port is open;
-    // polling stops once neither can be read (a pseudo-terminal has neither).
-    static constexpr int LinePollMilliseconds = 100;
+    // The modem lines are waited for on a thread of their own that wakes the program only when one
+    // changes; the driver's error counters are read when bytes come (an overrun only happens then). Only
+    // a driver that reads its lines but cannot wait for them is polled, at this slow interval. A
+    // pseudo-terminal has neither lines nor counters.
+    static constexpr int LinePollMilliseconds = 1000;
+    bool LineWaitActive() const;
     bool LinePollActive() const;
 
     // Event codes for a change of the modem-line bits (TIOCM_CTS, TIOCM_DSR, TIOCM_CAR, TIOCM_RNG), in
@@ -67,8 +73,11 @@ class QtSerialPort : public QObject, public SerialPort {
     void OnReadyRead();
     void OnBytesWritten();
     void OnErrorOccurred(QSerialPort::SerialPortError error);
-    void StartLinePoll();
+    void StartLineWatch();
     void PollLines();
+    std::vector<int> LineEvents();
+    std::vector<int> CounterEvents();
+    void RaiseAll(const std::vector<int>& events);
     void Raise(int eventCode);
     void LoseDevice(const std::string& reason);
 
@@ -83,6 +92,7 @@ class QtSerialPort : public QObject, public SerialPort {
     std::string input_;
     QSerialPort* port_ = nullptr;
     QTimer* linePoll_ = nullptr;
+    std::unique_ptr<ModemLineWatch> lineWatch_;
     LineErrorMarks marks_;
     bool pinsReadable_ = false;
     int lastPins_ = 0;

@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/DrawingSource.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPdfDocument;
+
+namespace kestrava {
+
+// Opening a drawing: a PDF file (one page of it) or a scanned image (PNG, JPEG, TIFF, BMP). Every
+// failure comes back as a reason the user can read, and nothing of the drawing already open changes.
+namespace drawing_file {
+
+// A scan larger than this when decoded is refused; one larger than KeptBytes is read reduced.
+inline constexpr qint64 ReadLimitBytes = 1024LL * 1024 * 1024;
+inline constexpr qint64 KeptBytes = 160LL * 1024 * 1024;
+// Dots per inch a scan may plausibly have; outside them (or with none) the user is asked.
+inline constexpr double LowestDpi = 50;
+inline constexpr double HighestDpi = 4800;
+
+struct Probe {
+    bool Ok = false;
+    QString Reason; // why not, when not Ok
+    bool Pdf = false;
+    int PageCount = 1;
+    std::shared_ptr<QPdfDocument> Document; // a loaded PDF
+    QSize Pixels;                           // a scan's size
+};
+
+// Reads enough of the file to know what it is: a PDF's pages, a scan's size.
+Probe Examine(const QString& path);
+
+// A scan read into memory, reduced to the memory bound if need be, before its resolution is settled.
+struct Scan {
+    QImage Image;
+    QString Reason; // when Image is null
+    QSize FilePixels;
+    double FileDpi = 0; // the file's own dots per inch; 0 when it has none
+    bool DpiPlausible() const { return FileDpi >= LowestDpi && FileDpi <= HighestDpi; }
+};
+Scan ReadScan(const QString& path, const Probe& probe);
+
+struct Opened {
+    std::shared_ptr<DrawingSource> Source;
+    QString Reason; // when Source is null
+    double Dpi = 0; // the scan's dots per inch as laid out (0 for a page)
+};
+
+// A PDF page (0-based) of an examined file.
+Opened OpenPage(const Probe& probe, int page);
+// A scan read, at `dpi` dots per inch of the file's pixels.
+Opened OpenScan(Scan scan, double dpi);
+
+// A small picture of a PDF page, `side` pixels on its longer side.
+QImage PagePreview(const Probe& probe, int page, int side);
+
+// Lower-case hex SHA-256 of the file; empty when it cannot be read.
+QString Sha256(const QString& path);
+
+} // namespace drawing_file
+} // namespace kestrava

@@ -1,0 +1,202 @@
+#include "shell/ControlPointsDialog.h"
+
+#include "core/Session.h"
+#include "platform/Numbers.h"
+#include "shell/DialogParts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kestrava {
+
+using dialog_parts::NamedLabel;
+using dialog_parts::Px;
+using dialog_parts::Q;
+
+namespace {
+
+enum Column { ColUse, ColTabletX, ColTabletY, ColRealX, ColRealY, ColDx, ColDy, ColResidual, ColPaper, ColumnCount };
+
+QTableWidgetItem* Fixed(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
+    return text;
+}
+
+} // namespace
+
+ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
+      table_(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(), session.Settings().TabletAccuracy,
+             session.Cal().UnitText()),
+      capture_(session.Reader(), session.Digitiser()) {
+    setObjectName(QStringLiteral("DlgControlPoints"));
+    setWindowTitle(QStringLiteral("Scale from Control Points"));
+    setModal(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* intro = NamedLabel(this, "LblControlIntro",
+                             QStringLiteral("Press the puck (or click on the plan) on each point of known coordinates, "
+                                            "then type its coordinates in ") +
+                                 Q(session.Cal().UnitText()) + QStringLiteral(". Untick a point to leave it out."),
+                             true);
+    const QString unit = Q(session.Cal().UnitText());
+    grid_ = new QTableWidget(0, ColumnCount, this);
+    grid_->setObjectName(QStringLiteral("GrdControlPoints"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Tablet X"), QStringLiteral("Tablet Y"),
+                                      QStringLiteral("X (") + unit + QStringLiteral(")"),
+                                      QStringLiteral("Y (") + unit + QStringLiteral(")"), QStringLiteral("dX"),
+                                      QStringLiteral("dY"), QStringLiteral("Residual (") + unit + QStringLiteral(")"),
+                                      QStringLiteral("Residual (mm)")});
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setAccessibleName(QStringLiteral("Control points"));
+    connect(grid_, &QTableWidget::cellChanged, this, &ControlPointsDialog::CellEdited);
+
+    summary_ = NamedLabel(this, "LblFitSummary", QString(), true);
+    warnings_ = NamedLabel(this, "LblFitWarnings", QString(), true);
+    QPalette red = warnings_->palette();
+    red.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    warnings_->setPalette(red);
+
+    remove_ = new QPushButton(QStringLiteral("&Remove Point"), this);
+    remove_->setObjectName(QStringLiteral("CmdRemovePoint"));
+    connect(remove_, &QPushButton::clicked, this, &ControlPointsDialog::RemoveSelected);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("CmdOK"));
+    connect(ok_, &QPushButton::clicked, this, &ControlPointsDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    connect(cancel, &QPushButton::clicked, this, &ControlPointsDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(remove_);
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(summary_);
+    layout->addWidget(warnings_);
+    layout->addLayout(buttons);
+    resize(Px(11000), Px(6000));
+
+    capture_.Begin([this](double x, double y) { Pressed(x, y); });
+    Show();
+}
+
+ControlPointsDialog::~ControlPointsDialog() = default;
+
+void ControlPointsDialog::Pressed(double x, double y) {
+    table_.Add(x, y);
+    Show();
+    // The new point's coordinates are typed next.
+    grid_->setCurrentCell(grid_->rowCount() - 1, ColRealX);
+    grid_->editItem(grid_->item(grid_->rowCount() - 1, ColRealX));
+}
+
+void ControlPointsDialog::CellEdited(int row, int column) {
+    if (filling_) return;
+    if (column == ColUse) {
+        table_.SetUsed(row, grid_->item(row, ColUse)->checkState() == Qt::Checked);
+    } else if (column == ColRealX || column == ColRealY) {
+        table_.SetReal(row, grid_->item(row, ColRealX)->text().toStdString(),
+                       grid_->item(row, ColRealY)->text().toStdString());
+    } else {
+        return;
+    }
+    Show();
+}
+
+void ControlPointsDialog::RemoveSelected() {
+    const int row = grid_->currentRow();
+    if (row < 0) return;
+    table_.Remove(row);
+    Show();
+}
+
+void ControlPointsDialog::Show() {
+    filling_ = true;
+    const auto& rows = table_.Rows();
+    grid_->setRowCount(static_cast<int>(rows.size()));
+    const int worst = table_.WorstRow();
+    const std::string unitText = session_.Cal().UnitText();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const auto& r = rows[static_cast<std::size_t>(i)];
+        auto* use = Fixed(QString());
+        use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        use->setCheckState(r.Used ? Qt::Checked : Qt::Unchecked);
+        grid_->setItem(i, ColUse, use);
+        grid_->setItem(i, ColTabletX, Fixed(Q(numbers::Fixed1(r.Counts.X))));
+        grid_->setItem(i, ColTabletY, Fixed(Q(numbers::Fixed1(r.Counts.Y))));
+        // Typed text stays as typed while it is being edited.
+        for (int c : {ColRealX, ColRealY}) {
+            QTableWidgetItem* item = grid_->item(i, c);
+            if (!item) grid_->setItem(i, c, item = new QTableWidgetItem);
+            if (r.Real) item->setText(Q(numbers::General(c == ColRealX ? r.Real->X : r.Real->Y)));
+        }
+        const FitResidual* res = table_.Residual(i);
+        const auto number = [&](double v) { return res ? Q(numbers::Fixed(v, 3)) : QString(); };
+        grid_->setItem(i, ColDx, Fixed(number(res ? res->Dx : 0)));
+        grid_->setItem(i, ColDy, Fixed(number(res ? res->Dy : 0)));
+        grid_->setItem(i, ColResidual, Fixed(number(res ? res->Length : 0)));
+        QString paper = number(res ? table_.PaperMm(*res) : 0);
+        if (i == worst && table_.Fit().HasCheck()) paper += QStringLiteral("  worst");
+        grid_->setItem(i, ColPaper, Fixed(paper));
+        for (int c = 0; c < ColumnCount; ++c)
+            if (QTableWidgetItem* item = grid_->item(i, c)) {
+                QFont font = item->font();
+                font.setBold(i == worst && table_.Fit().HasCheck());
+                item->setFont(font);
+            }
+    }
+    filling_ = false;
+    summary_->setText(Q(Lines(table_.Summary())));
+    const std::string warnings = Lines(table_.Warnings());
+    warnings_->setText(Q(warnings));
+    warnings_->setVisible(!warnings.empty());
+    ok_->setEnabled(table_.CanAccept());
+    remove_->setEnabled(!rows.empty());
+}
+
+void ControlPointsDialog::accept() {
+    capture_.End();
+    if (!session_.Cal().UseFit(table_.PairsInMetres())) return;
+    QDialog::accept();
+}
+
+void ControlPointsDialog::reject() {
+    capture_.End();
+    QDialog::reject();
+}
+
+void ShowControlPointsDialog(Session& session, QWidget* parent) {
+    static QPointer<ControlPointsDialog> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (!session.Running()) {
+        session.Services().Dialogs.Message(
+            "You must start communications with the digitiser before placing control points", "START not pressed");
+        return;
+    }
+    open = new ControlPointsDialog(session, parent);
+    open->show();
+}
+
+} // namespace kestrava

@@ -1,0 +1,118 @@
+#include "shell/DrawingLayer.h"
+
+#include "core/Session.h"
+#include "shell/PlanWidget.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+// A tile's square on its level's pixel grid.
+QRectF TileArea(const TileKey& key) {
+    return QRectF(key.Column * tiles::Size, key.Row * tiles::Size, tiles::Size, tiles::Size);
+}
+
+QTransform LevelToPaper(int level) {
+    const double mmPerPixel = 1 / tiles::PixelsPerMm(level);
+    return QTransform::fromScale(mmPerPixel, mmPerPixel);
+}
+
+} // namespace
+
+DrawingLayer::DrawingLayer(PlanWidget& plan) : QObject(&plan), plan_(plan) {}
+
+DrawingLayer::~DrawingLayer() = default;
+
+void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
+    renderer_.reset();
+    cache_.Clear();
+    complete_ = false;
+    source_ = std::move(source);
+    if (!source_) return;
+    renderer_ = std::make_unique<TileRenderer>(source_, this);
+    renderer_->OnTile = [this](const TileKey& key, const QImage& image) { Arrived(key, image); };
+    renderer_->Request(tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                       source_->HeightMm()));
+}
+
+QTransform DrawingLayer::PaperToWidget() const {
+    const Session* session = plan_.GetSession();
+    if (!session) return {};
+    const PlaneTransform& t = session->Drawings().State().PaperToCounts;
+    const ViewTransform& view = session->View();
+    const double s = view.HasViewport() ? view.PixelsPerCount() : 1;
+    const CountRect v = view.Visible();
+    // counts = M paper + T; pixels = s (x - left, top - y).
+    return QTransform(s * t.A, -s * t.C, s * t.B, -s * t.D, s * (t.Tx - v.Left), s * (v.Top - t.Ty));
+}
+
+bool DrawingLayer::DrawCoarser(QPainter& painter, const QTransform& paperToWidget, const TileKey& key) {
+    for (int up = 1; up <= key.Level; ++up) {
+        const TileKey parent = tiles::Parent(key, up);
+        const QImage* tile = cache_.Find(parent);
+        if (!tile) continue;
+        // Only the part of the coarse tile that stands for the missing one.
+        const QTransform keyToWidget = LevelToPaper(key.Level) * paperToWidget;
+        painter.save();
+        painter.setTransform(keyToWidget);
+        painter.setClipRect(TileArea(key));
+        painter.setTransform(LevelToPaper(parent.Level) * paperToWidget);
+        painter.drawImage(TileArea(parent).topLeft(), *tile);
+        painter.restore();
+        return true;
+    }
+    return false;
+}
+
+void DrawingLayer::Paint(QPainter& painter, const QRect& area) {
+    painter.fillRect(area, Qt::white);
+    if (!source_) return;
+    const QTransform paperToWidget = PaperToWidget();
+    bool invertible = false;
+    const QTransform widgetToPaper = paperToWidget.inverted(&invertible);
+    if (!invertible) return;
+    const double deviceRatio = plan_.devicePixelRatioF();
+    const double screenPpm = std::sqrt(std::abs(paperToWidget.determinant())) * deviceRatio;
+    const int level = tiles::LevelFor(screenPpm, source_->FinestPixelsPerMm());
+    const QRectF paper = widgetToPaper.mapRect(QRectF(area));
+    const std::vector<TileKey> keys = tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
+                                                      source_->WidthMm(), source_->HeightMm());
+    painter.save();
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    std::vector<TileKey> missing;
+    for (const TileKey& key : keys) {
+        if (const QImage* tile = cache_.Find(key)) {
+            painter.setTransform(LevelToPaper(level) * paperToWidget);
+            painter.drawImage(TileArea(key).topLeft(), *tile);
+            continue;
+        }
+        missing.push_back(key);
+        DrawCoarser(painter, paperToWidget, key);
+    }
+    painter.restore();
+    complete_ = missing.empty();
+    if (!missing.empty()) {
+        // The coarsest level too while it is not all there: it stands in for everything else.
+        std::vector<TileKey> wanted = missing;
+        for (const TileKey& key : tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                                  source_->HeightMm()))
+            if (!cache_.Contains(key)) wanted.insert(wanted.begin(), key);
+        renderer_->Request(wanted);
+    }
+}
+
+void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
+    // A tile that could not be rendered stays white rather than being asked for again and again.
+    QImage blank(1, 1, QImage::Format_Grayscale8);
+    blank.fill(Qt::white);
+    cache_.Insert(key, image.isNull() ? blank : image);
+    plan_.update();
+    if (OnTileArrived) OnTileArrived();
+}
+
+} // namespace kestrava

@@ -1,0 +1,304 @@
+#include "DrawingMaker.h"
+#include "ShellTestApp.h"
+#include "core/Session.h"
+#include "platform/TempDir.h"
+#include "shell/DrawingCommands.h"
+#include "shell/DrawingLayer.h"
+#include "shell/MainWindow.h"
+#include "shell/PlanWidget.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSerialPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// The mouse at 10 lines per mm, a drawing at 1:100: one paper millimetre is 0.1 m.
+const char* const MouseIni =
+    "[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\nShowInitHelp=NO\r\n"
+    "Beeps=OFF\r\n";
+
+// The test sheet's rectangle: 200 by 120 mm on A3, 20 by 12 m at 1:100.
+const QRectF Rectangle = drawing_maker::Sheet{}.RectangleMm;
+
+class DrawingWindowTest : public ::testing::Test {
+protected:
+    DrawingWindowTest() : app_(test::ShellTestApp()) {}
+    ~DrawingWindowTest() override { window_.reset(); }
+
+    MainWindow& Open(const std::string& ini = MouseIni) {
+        WriteFile(dir_.File("Kestrava.Ini"), ini);
+        MainWindowServices services;
+        services.Port = &port_;
+        services.Dialogs = &dialogs_;
+        services.Clipboard = &clipboard_;
+        services.Sound = &sound_;
+        services.Clock = &clock_;
+        services.Timers = &clock_;
+        services.Help = &help_;
+        services.EndProgram = [] {};
+        window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), services);
+        window_->resize(1100, 760);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+        return *window_;
+    }
+    MainWindow& W() { return *window_; }
+    Session& S() { return window_->GetSession(); }
+    PlanWidget& Plan() { return window_->Plan(); }
+    QString Path(const char* name) const { return QString::fromStdString(dir_.File(name)); }
+    std::string Text(const char* name) const { return window_->GetSession().Model().Text(name); }
+
+    // Where a paper point of the open drawing lies in tablet counts.
+    QPointF Counts(QPointF paperMm) const {
+        const FitPoint p = window_->GetSession().Drawings().State().PaperToCounts.Apply({paperMm.x(), paperMm.y()});
+        return {p.X, p.Y};
+    }
+    // A press and release of the mouse at a point of the plan view given to a fraction of a pixel.
+    void ClickAt(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF global = Plan().mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &release);
+    }
+    // Zooms so that the paper point lies under the plan view's middle.
+    void ZoomOnto(double zoom, QPointF paperMm) {
+        ViewTransform& view = S().View();
+        view.Fit();
+        const QPointF c = Counts(paperMm);
+        const PixelPoint at = view.ToPixels(c.x(), c.y());
+        view.ZoomAbout(zoom, at.X, at.Y);
+        const PixelPoint now = view.ToPixels(c.x(), c.y());
+        view.PanPixels(Plan().width() / 2.0 - now.X, Plan().height() / 2.0 - now.Y);
+        S().ViewChanged();
+    }
+    // The plan view as shown, once every tile it needs has come.
+    QImage Shown() {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Plan().repaint();
+                return W().Drawings().Layer().Complete();
+            },
+            10000));
+        return Plan().grab().toImage();
+    }
+    // The darkest grey in the 5 x 5 pixels around a point.
+    static int Darkest(const QImage& image, QPointF at) {
+        int darkest = 255;
+        const qreal ratio = image.devicePixelRatio();
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint p = (at * ratio).toPoint() + QPoint(dx, dy);
+                if (image.valid(p)) darkest = std::min(darkest, qGray(image.pixel(p)));
+            }
+        return darkest;
+    }
+    // Traces the rectangle's outline corner by corner, each corner zoomed onto and clicked where
+    // `pick` says, and closes it on the first corner.
+    void TraceRectangle(double zoom, const std::function<QPointF(QPointF exact)>& pick) {
+        const QPointF corners[] = {Rectangle.topLeft(), Rectangle.topRight(), Rectangle.bottomRight(),
+                                   Rectangle.bottomLeft(), Rectangle.topLeft()};
+        for (const QPointF& corner : corners) {
+            ZoomOnto(zoom, corner);
+            const QPointF c = Counts(corner);
+            const PixelPoint exact = S().View().ToPixels(c.x(), c.y());
+            ClickAt(pick(QPointF(exact.X, exact.Y)));
+        }
+    }
+
+    QApplication& app_;
+    TempDir dir_;
+    testing::FakeSerialPort port_;
+    testing::FakeDialogs dialogs_;
+    testing::FakeClipboard clipboard_;
+    testing::FakeSound sound_;
+    testing::FakeClock clock_;
+    testing::FakeHelp help_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(DrawingWindowTest, SheetBecomesTheMouseFrameWithoutTouchingTheStoredTabletSize) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    const DrawingState& drawing = S().Drawings().State();
+    EXPECT_EQ(drawing.Name, "plan.pdf");
+    EXPECT_EQ(drawing.Sha256.size(), 64u);
+    EXPECT_NEAR(drawing.WidthMm, 420, 0.2);
+    EXPECT_NEAR(S().Digitiser().TabletWidth, drawing.WidthMm, 1e-9);
+    EXPECT_NEAR(S().Digitiser().TabletHeight, drawing.HeightMm, 1e-9);
+    EXPECT_EQ(S().Settings().TabletWidth, 457);
+    EXPECT_EQ(S().Settings().TabletHeight, 304);
+    // The sheet's top-left corner is the frame's.
+    const QPointF topLeft = Counts({0, 0});
+    EXPECT_NEAR(topLeft.x(), 0, 1e-9);
+    EXPECT_NEAR(topLeft.y(), drawing.HeightMm * 10, 1e-9);
+    EXPECT_EQ(Text("TxtDrawing"), "plan.pdf");
+    EXPECT_TRUE(W().findChild<QAction*>(QStringLiteral("MnuCloseDrawing"))->isEnabled());
+    EXPECT_EQ(W().Drawings().Recent().value(0), Path("plan.pdf"));
+
+    W().RunCommand("MnuCloseDrawing");
+    EXPECT_FALSE(S().Drawings().State().Open());
+    EXPECT_EQ(S().Digitiser().TabletWidth, 457);
+    EXPECT_FALSE(W().findChild<QLineEdit*>(QStringLiteral("TxtDrawing"))->isVisible());
+}
+
+// The rectangle's corners at three zoom levels, the pointer between pixels where the corner is: the
+// same area to the shown digit, which is the rectangle's own, and the drawing's line under each click.
+TEST_F(DrawingWindowTest, RectangleTracedAtThreeZoomsGivesItsArea) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("scan.png"), {}, 300));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    for (const char* file : {"plan.pdf", "scan.png"}) {
+        ASSERT_TRUE(W().Drawings().Open(Path(file))) << file;
+        for (const double zoom : {1.0, 4.0, 16.0}) {
+            SCOPED_TRACE(::testing::Message() << file << " at zoom " << zoom);
+            TraceRectangle(zoom, [](QPointF exact) { return exact; });
+            EXPECT_EQ(Text("TxtArea"), "240.0");
+            if (zoom > 1) {
+                ZoomOnto(zoom, Rectangle.bottomRight());
+                const QPointF c = Counts(Rectangle.bottomRight());
+                const PixelPoint at = S().View().ToPixels(c.x(), c.y());
+                EXPECT_LT(Darkest(Shown(), QPointF(at.X, at.Y)), 128);
+            }
+        }
+    }
+}
+
+// Clicked on the nearest whole pixel, as a hand does, zoomed in far enough to see the line: within
+// the line's width of the true area (0.25 mm on paper, 2.5 cm on the ground, all round).
+TEST_F(DrawingWindowTest, RectangleClickedOnWholePixelsIsWithinTheLineWidth) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    TraceRectangle(8, [](QPointF exact) { return QPointF(exact.toPoint()); });
+    const double perimeter = 2 * (20 + 12), lineWidth = 0.025;
+    EXPECT_NEAR(std::stod(Text("TxtArea")), 240, perimeter * lineWidth);
+}
+
+TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    WriteFile(dir_.File("notes.pdf"), "%PDF-1.4 nothing more\n");
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    TraceRectangle(1, [](QPointF exact) { return exact; });
+    ASSERT_EQ(Text("TxtArea"), "240.0");
+    const std::string history = Text("TxtAHist");
+
+    for (const char* bad : {"notes.pdf", "missing.png"}) {
+        SCOPED_TRACE(bad);
+        dialogs_.Log.clear();
+        EXPECT_FALSE(W().Drawings().Open(Path(bad)));
+        ASSERT_EQ(dialogs_.Messages().size(), 1u);
+        EXPECT_EQ(dialogs_.Messages()[0].rfind(std::string("The drawing \"") + bad + "\" could not be opened: ", 0), 0u)
+            << dialogs_.Messages()[0];
+        EXPECT_EQ(dialogs_.Log[0].Title, "Open Drawing");
+        EXPECT_EQ(S().Drawings().State().Name, "plan.pdf");
+        EXPECT_EQ(Text("TxtDrawing"), "plan.pdf");
+        EXPECT_EQ(Text("TxtArea"), "240.0");
+        EXPECT_EQ(Text("TxtAHist"), history);
+        EXPECT_TRUE(W().Drawings().Layer().Active());
+    }
+}
+
+TEST_F(DrawingWindowTest, ScanWithoutAResolutionAsksForIt) {
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("plain.png"), {}, 150, false));
+    Open();
+    dialogs_.InputAnswers.push_back(std::nullopt); // cancelled: nothing opens
+    EXPECT_FALSE(W().Drawings().Open(Path("plain.png")));
+    EXPECT_FALSE(S().Drawings().State().Open());
+    dialogs_.InputAnswers.push_back("150");
+    ASSERT_TRUE(W().Drawings().Open(Path("plain.png")));
+    ASSERT_EQ(dialogs_.Log.size(), 2u);
+    EXPECT_TRUE(dialogs_.Log[1].IsInput);
+    EXPECT_EQ(dialogs_.Log[1].DefaultText, "300");
+    EXPECT_EQ(S().Drawings().State().Dpi, 150);
+    EXPECT_NEAR(S().Drawings().State().WidthMm, 420, 0.3);
+}
+
+TEST_F(DrawingWindowTest, PdfWithSeveralPagesAsksForThePage) {
+    drawing_maker::Sheet sheet;
+    sheet.Pages = 3;
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), sheet));
+    Open();
+    int asked = 0;
+    DrawingCommands::Questions questions;
+    questions.ChoosePage = [&](const drawing_file::Probe& probe, const QString&) -> std::optional<int> {
+        ++asked;
+        EXPECT_EQ(probe.PageCount, 3);
+        return 2;
+    };
+    W().Drawings().SetQuestions(questions);
+    ASSERT_TRUE(W().Drawings().Open(Path("set.pdf")));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(S().Drawings().State().Page, 2);
+    EXPECT_EQ(Text("TxtDrawing"), "set.pdf (page 3 of 3)");
+}
+
+// The wheel zooms about the pointer; the middle button pans a magnified view but stays a measuring
+// button at fit; the scroll bars show a magnified view only.
+TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    auto* scrollX = W().findChild<QScrollBar*>(QStringLiteral("PlanScrollX"));
+    ASSERT_NE(scrollX, nullptr);
+    EXPECT_FALSE(scrollX->isVisible());
+
+    // Four notches, far enough for the plan to fill the view across too, so neither axis is held
+    // centred on it.
+    const QPointF at(500.25, 260.5);
+    const QPointF before = Plan().ToTablet(at);
+    QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Plan(), &wheel);
+    EXPECT_NEAR(S().View().Zoom(), std::pow(ViewTransform::Step, 4), 1e-12);
+    EXPECT_NEAR(Plan().ToTablet(at).x(), before.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(at).y(), before.y(), 1e-9);
+    EXPECT_TRUE(scrollX->isVisible());
+
+    const QPointF from(400, 300), to(350, 320);
+    const QPointF underFrom = Plan().ToTablet(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, Plan().mapToGlobal(from), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &press);
+    QMouseEvent move(QEvent::MouseMove, to, Plan().mapToGlobal(to), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Plan().mapToGlobal(to), Qt::MiddleButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &release);
+    // The plan point that was under the pointer went with it, and no figure began.
+    EXPECT_NEAR(Plan().ToTablet(to).x(), underFrom.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(to).y(), underFrom.y(), 1e-9);
+    EXPECT_EQ(Text("TxtStatus"), "Waiting");
+
+    W().findChild<QAction*>(QStringLiteral("MnuZoomFit"))->trigger();
+    EXPECT_EQ(S().View().Zoom(), 1);
+    EXPECT_FALSE(scrollX->isVisible());
+    ClickAt(QPointF(500, 300), Qt::MiddleButton);
+    EXPECT_EQ(Text("TxtStatus"), "Measuring");
+}
+
+} // namespace
+} // namespace kestrava

@@ -1,0 +1,26 @@
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+namespace kestrava::drawing_maker {
+
+// A plan sheet of known content for tests and benchmarks: a rectangle of known size whose line is
+// centred on its true edge, a scale caption and a border, on every page.
+struct Sheet {
+    QSizeF PaperMm{420, 297};                 // A3 landscape
+    QRectF RectangleMm{60, 50, 200, 120};     // 20 m by 12 m at 1:100
+    double LineMm = 0.25;
+    int Pages = 1;
+};
+
+// A vector PDF of the sheet; false when the file could not be written.
+bool WritePdf(const QString& path, const Sheet& sheet);
+// The sheet as a scanner would give it, grey, at `dpi` dots per inch (recorded in the image).
+QImage Scan(const Sheet& sheet, double dpi);
+// The scan written in the format the file name's suffix names; `recordDpi` false leaves the
+// resolution out of the file, as some scanners do.
+bool WriteScan(const QString& path, const Sheet& sheet, double dpi, bool recordDpi = true);
+
+} // namespace kestrava::drawing_maker

@@ -1,0 +1,35 @@
+// Writes test drawings: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]
+#include "DrawingMaker.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // Fonts need a GUI application; no display is needed to draw files.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]\n");
+        return 2;
+    }
+    kestrava::drawing_maker::Sheet sheet;
+    double dpi = 300;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--paper") && i + 2 < args.size()) {
+            sheet.PaperMm = QSizeF(args[i + 1].toDouble(), args[i + 2].toDouble());
+            i += 2;
+        } else if (args[i] == QLatin1String("--dpi") && i + 1 < args.size()) {
+            dpi = args[++i].toDouble();
+        } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
+            sheet.Pages = args[++i].toInt();
+        }
+    }
+    const QString out = args[1];
+    const bool ok = out.endsWith(QLatin1String(".pdf")) ? kestrava::drawing_maker::WritePdf(out, sheet)
+                                                        : kestrava::drawing_maker::WriteScan(out, sheet, dpi);
+    if (!ok) std::fprintf(stderr, "could not write %s\n", qPrintable(out));
+    return ok ? 0 : 1;
+}
