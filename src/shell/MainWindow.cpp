@@ -23,6 +23,7 @@
 #include "shell/ModelBinder.h"
 #include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
+#include "shell/RegistrationDialog.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
 #include "shell/ShellServices.h"
@@ -223,7 +224,8 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
     else if (drawings_->Run(name)) {
-    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
+    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
