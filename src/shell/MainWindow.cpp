@@ -20,6 +20,7 @@
 #include "shell/MainStrips.h"
 #include "shell/MenuBuilder.h"
 #include "shell/ControlPointsDialog.h"
+#include "shell/MenuShortcutsFirst.h"
 #include "shell/ModelBinder.h"
 #include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     profile_ = std::make_unique<IniProfile>(settingsPath);
     MakeServices(services);
     BuildWindow();
+    MenuShortcutsFirst::Install(this);
 
     session_ = std::make_unique<Session>(SessionServices{*services_->Port, plan_->Surface(), *services_->DialogBoxes,
                                                          *services_->ClipboardService, *services_->SoundService,
