@@ -48,13 +48,15 @@ void AppendLines(std::vector<std::string>& lines, std::string_view text) {
 // The printable area in the painter's coordinates: the painter's origin is its top-left corner.
 QRectF PrintableArea(const QPrinter& printer) { return QRectF(0, 0, printer.width(), printer.height()); }
 
-QString PrintJob(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
-                 const std::function<bool(Session&, QPrinter&)>& print) {
+} // namespace
+
+QString PrintDocument(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
+                      const std::function<bool(QPrinter&)>& print) {
     const bool landscape = screenPrinted;
     auto job = [&](QPrinter& printer) {
         if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
         printer.setDocName(stem);
-        return print(session, printer);
+        return print(printer);
     };
     if (destination.UseDefaultPrinter) {
         const QPrinterInfo target = QPrinterInfo::defaultPrinter();
@@ -77,8 +79,6 @@ QString PrintJob(Session& session, QWidget* parent, const PrintDestination& dest
     return outcome.Path;
 }
 
-} // namespace
-
 QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination,
                     const DrawingSource* drawing) {
     PrintedArea area = PrintedArea::Plan;
@@ -87,17 +87,15 @@ QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& d
         if (!asked) return {};
         area = *asked;
     }
-    QString pdf = PrintJob(session, parent, destination, QStringLiteral("Kestrava-plan"),
-                           [drawing, area](Session& s, QPrinter& printer) {
-                               return PrintScreenTo(s, printer, drawing, area);
-                           });
+    QString pdf = PrintDocument(session, parent, destination, QStringLiteral("Kestrava-plan"),
+                                [&](QPrinter& p) { return PrintScreenTo(session, p, drawing, area); });
     screenPrinted = true;
     return pdf;
 }
 
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination) {
-    return PrintJob(session, parent, destination, QStringLiteral("Kestrava-data"),
-                    [](Session& s, QPrinter& printer) { return PrintDataTo(s, printer); });
+    return PrintDocument(session, parent, destination, QStringLiteral("Kestrava-data"),
+                         [&](QPrinter& p) { return PrintDataTo(session, p); });
 }
 
 bool PrintScreenTo(Session& session, QPrinter& printer, const DrawingSource* drawing, PrintedArea area) {
