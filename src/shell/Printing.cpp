@@ -80,15 +80,12 @@ QString PrintDocument(Session& session, QWidget* parent, const PrintDestination&
 }
 
 QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination,
-                    const DrawingSource* drawing) {
-    PrintedArea area = PrintedArea::Plan;
-    if (drawing) {
-        const std::optional<PrintedArea> asked = destination.DrawingArea ? destination.DrawingArea : AskPrintedArea(parent);
-        if (!asked) return {};
-        area = *asked;
-    }
+                    const DrawingSource* drawing, std::optional<PrintedArea> area) {
+    if (drawing && !area) area = AskPrintedArea(parent);
+    if (drawing && !area) return {};
+    const PrintedArea printed = area.value_or(PrintedArea::Plan);
     QString pdf = PrintDocument(session, parent, destination, QStringLiteral("Kestrava-plan"),
-                                [&](QPrinter& p) { return PrintScreenTo(session, p, drawing, area); });
+                                [&](QPrinter& p) { return PrintScreenTo(session, p, drawing, printed); });
     screenPrinted = true;
     return pdf;
 }

@@ -22,17 +22,16 @@ class Session;
 struct PrintDestination {
     bool UseDefaultPrinter = true;
     QString PdfFolder; // empty: the user's documents folder
-    // With a drawing open: what Print Screen prints; asked when not given.
-    std::optional<PrintedArea> DrawingArea;
 };
 
 // File > Print Screen and File > Print Data. Both go straight to the default printer; with none set up
 // the page goes to a PDF file and TxtStatus says where. A PDF that cannot be written is reported in a
 // message box with the reason; a real printer's faults are its own to report. Returns the PDF written,
 // empty when the job went to a printer or failed.
-// With `drawing` (the open drawing's sheet) the page shows it in grey under the figures.
+// With `drawing` (the open drawing's sheet) the page shows it in grey under the figures, over `area`,
+// which is asked when not given.
 QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination = {},
-                    const DrawingSource* drawing = nullptr);
+                    const DrawingSource* drawing = nullptr, std::optional<PrintedArea> area = std::nullopt);
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination = {});
 
 // Any document, sent as Print Screen and Print Data send theirs: the default printer, else a new PDF

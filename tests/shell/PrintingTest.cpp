@@ -150,7 +150,7 @@ protected:
 
     QTemporaryDir dir_;
     std::string ini_ = dir_.filePath(QStringLiteral("Kestrava.Ini")).toStdString();
-    PrintDestination destination_{false, dir_.filePath(QStringLiteral("Documents")), std::nullopt};
+    PrintDestination destination_{false, dir_.filePath(QStringLiteral("Documents"))};
     FakeClipboard clipboard_;
     std::unique_ptr<HistorySessionRig> rig_;
 };
@@ -252,8 +252,8 @@ TEST_F(PrintingTest, PrintScreenPutsTheDrawingInLightGreyUnderTheFigures) {
     ASSERT_FALSE(frame.Ops.empty());
     const RecordingSurface::Op& f = frame.Ops.front();
     const PageMap map({f.X1, f.Y1, f.X2, f.Y2});
-    destination_.DrawingArea = PrintedArea::Plan;
-    const QImage page = PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, opened.Source.get()));
+    const QImage page =
+        PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, opened.Source.get(), PrintedArea::Plan));
     ASSERT_FALSE(page.isNull());
     // The traced top edge in black; the sheet's border, 10 mm in, which nobody traced, in light grey.
     const auto [tx, ty] = counts(160, 50);
