@@ -152,7 +152,8 @@ void Calibration::ShowFitScale() {
     model_.SetChecked("MnuScaleFit", true);
     model_.SetText("TxtScale", "1:" + numbers::General(numbers::RoundedToDigits(settings_.Scale, 4)) + "\u2248");
     if (!fitDistances_.empty())
-        model_.SetText("TxtFit", "Distance fit, " + std::to_string(fit_.UsedPoints) + " pairs");
+        model_.SetText("TxtFit", "Distance fit, " + std::to_string(fit_.UsedPoints) +
+                                     (fit_.UsedPoints == 1 ? " pair" : " pairs"));
     else
         model_.SetText("TxtFit", std::string(fit_.Kind == FitKind::Affine ? "Affine" : "Similarity") + " fit, " +
                                      std::to_string(fit_.UsedPoints) + " points");

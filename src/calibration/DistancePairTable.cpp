@@ -85,7 +85,7 @@ std::vector<std::string> DistancePairTable::Summary() const {
     }
     const TransformShape shape = DecomposeTransform(fit_.Transform);
     std::vector<std::string> lines;
-    lines.push_back("Distance fit of " + std::to_string(fit_.UsedPairs) + " pairs.");
+    lines.push_back("Distance fit of " + std::to_string(fit_.UsedPairs) + (fit_.UsedPairs == 1 ? " pair." : " pairs."));
     if (fit_.Parameters == 1)
         lines.push_back("Scale " + FitScaleText(shape.ScaleX, unitsPerMetre_, countsPerMm_) + " in every direction.");
     else
