@@ -1,8 +1,10 @@
 #include "core/CutFill.h"
 
 #include "calibration/Calibration.h"
+#include "calibration/FactorLimits.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -52,7 +54,7 @@ void CutFill::Stop(const std::string& measureStatus) {
                                     ") from the last measured contour (select Cancel if not required) ?",
                                 "Spot Height", "0");
     double h = numbers::Read(reply.value_or(""));
-    if (h > 0) {
+    if (h > 0 && UsableFactor(h)) {
         slice_[i] = lastContour * h / 3;
         total_ += slice_[i];
         model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
@@ -112,6 +114,19 @@ void CutFill::Reset() {
 void CutFill::ShowTotal() {
     model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
     model_.SetText("TxtAccumCF", numbers::Fixed1(total_));
+}
+
+void CutFill::Restore(const Run& run) {
+    state_ = run.State;
+    index_ = std::clamp(run.Index, 0, Slots);
+    auto copy = [](const std::vector<double>& from, std::vector<double>& to) {
+        std::fill(to.begin(), to.end(), 0.0);
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    };
+    copy(run.Area, area_);
+    copy(run.Volume, volume_);
+    copy(run.Slice, slice_);
+    total_ = run.Total;
 }
 
 } // namespace kestrava

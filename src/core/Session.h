@@ -5,9 +5,12 @@
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
 #include "core/DrawingDesk.h"
+#include "core/DrawingRegistration.h"
 #include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
+#include "core/FigureTable.h"
+#include "core/JobFile.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -82,6 +85,7 @@ public:
     // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
     DrawingDesk& Drawings() { return desk_; }
     const DrawingDesk& Drawings() const { return desk_; }
+    DrawingRegistration& Registration() { return registration_; }
     void DrawingChanged();
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
@@ -100,6 +104,14 @@ public:
     // Figure removes.
     void SelectFigure(int letter);
     int SelectedFigure() const { return plan_.Highlight(); }
+    // The job as a job file holds it (a figure being traced is not part of it), and a job put back
+    // in place of the present one: plan, figures, labels, totals, histories and calibration.
+    Job CaptureJob() const;
+    // The units the figures list, the CSV and the report show values in: those in force.
+    TableUnits FigureUnits() const;
+    void RestoreJob(const Job& job);
+    // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
+    std::function<bool()> ConfirmEnd;
     // ExitProgram: closes the port, saves the settings, ends the program.
     void Exit();
     // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
@@ -163,6 +175,7 @@ private:
     LabelStore labels_;
     PlanView plan_;
     DrawingDesk desk_;
+    DrawingRegistration registration_;
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;

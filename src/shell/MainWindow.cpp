@@ -20,13 +20,16 @@
 #include "shell/MainStrips.h"
 #include "shell/MenuBuilder.h"
 #include "shell/ControlPointsDialog.h"
+#include "shell/MenuShortcutsFirst.h"
 #include "shell/ModelBinder.h"
 #include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
+#include "shell/RegistrationDialog.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
 #include "shell/ShellServices.h"
 #include "shell/TabletConfigDialog.h"
+#include "shell/TakeoffShell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -72,6 +75,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     profile_ = std::make_unique<IniProfile>(settingsPath);
     MakeServices(services);
     BuildWindow();
+    MenuShortcutsFirst::Install(this);
 
     session_ = std::make_unique<Session>(SessionServices{*services_->Port, plan_->Surface(), *services_->DialogBoxes,
                                                          *services_->ClipboardService, *services_->SoundService,
@@ -86,6 +90,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     session_->Load();
     histories_ = std::make_unique<HistoryWindows>(*session_, this);
     histories_->ApplyLoadedPositions();
+    takeoff_ = std::make_unique<TakeoffShell>(*session_, this);
     plan_->SetSession(session_.get());
     // The recent drawings are kept beside the settings file.
     drawings_ = new DrawingCommands(*session_, *plan_, this,
@@ -101,6 +106,7 @@ MainWindow::~MainWindow() {
     // The windows and the binder listen to the session's model; they go first.
     qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
+    takeoff_.reset();
     binder_.reset();
     histories_.reset();
 }
@@ -215,11 +221,13 @@ void MainWindow::RunCommand(const std::string& name) {
 }
 
 bool MainWindow::RunShellCommand(const std::string& name) {
+    if (takeoff_->Run(name)) return true;
     if (name == "MnuDepth") RunDepthDialog(*session_, this);
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
     else if (drawings_->Run(name)) {
-    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
+    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
