@@ -35,13 +35,6 @@ JobCommands::Keep DefaultAskKeep(QWidget* parent, const QString& jobName) {
     }
 }
 
-// What "unchanged since saved" compares: the whole job as the file would hold it.
-JsonValue Snapshot(const Session& session, const std::optional<JobDrawing>& drawing) {
-    Job job = session.CaptureJob();
-    job.Drawing = drawing;
-    return JobToJson(job, "");
-}
-
 } // namespace
 
 JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Prompts prompts)
@@ -50,7 +43,21 @@ JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Pro
     if (!prompts_.AskPath)
         prompts_.AskPath = [this](bool forSaving, const QString& s) { return DefaultAskPath(window_, forSaving, s); };
     if (!prompts_.AskKeep) prompts_.AskKeep = [this](const QString& name) { return DefaultAskKeep(window_, name); };
-    saved_ = Snapshot(session_, drawing_);
+    saved_ = Snapshot();
+}
+
+std::optional<JobDrawing> JobCommands::Drawing(const QString& jobPath) const {
+    if (!CurrentDrawing) return drawing_;
+    const QString folder = jobPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                             : QFileInfo(jobPath).absolutePath();
+    return CurrentDrawing(folder);
+}
+
+// What "unchanged since saved" compares: the whole job as the file would hold it.
+JsonValue JobCommands::Snapshot() const {
+    Job job = session_.CaptureJob();
+    job.Drawing = Drawing(path_);
+    return JobToJson(job, "");
 }
 
 bool JobCommands::Run(const std::string& name) {
@@ -61,7 +68,7 @@ bool JobCommands::Run(const std::string& name) {
     return true;
 }
 
-bool JobCommands::Modified() const { return !(Snapshot(session_, drawing_) == saved_); }
+bool JobCommands::Modified() const { return !(Snapshot() == saved_); }
 
 void JobCommands::Save() {
     if (path_.isEmpty()) SaveAs();
@@ -81,7 +88,7 @@ void JobCommands::SaveAs() {
 
 bool JobCommands::SaveTo(const QString& path) {
     Job job = session_.CaptureJob();
-    job.Drawing = drawing_;
+    job.Drawing = Drawing(path);
     try {
         files_.Write(path.toStdString(), JobToJson(job, FigureBook::LocalTimeNow()));
     } catch (const JobFileError& e) {
@@ -89,7 +96,7 @@ bool JobCommands::SaveTo(const QString& path) {
         return false;
     }
     path_ = path;
-    saved_ = Snapshot(session_, drawing_);
+    saved_ = Snapshot();
     ShowTitle();
     return true;
 }
@@ -131,8 +138,9 @@ bool JobCommands::OpenFile(const QString& path) {
     if (!SettleUnsaved(false)) return false;
     session_.RestoreJob(job);
     drawing_ = job.Drawing;
+    if (ShowDrawing) ShowDrawing(job.Drawing, path);
     path_ = path;
-    saved_ = Snapshot(session_, drawing_);
+    saved_ = Snapshot();
     ShowTitle();
     return true;
 }

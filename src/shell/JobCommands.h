@@ -28,6 +28,12 @@ public:
 
     JobCommands(Session& session, JobFiles& files, QWidget* window, Prompts prompts = {});
 
+    // The drawing under the plan, as a job in `jobFolder` records it (nothing without one), and the
+    // drawing of a job being opened put back (nothing: none, the present one closes). Without them a
+    // job's drawing is kept as it was read.
+    std::function<std::optional<JobDrawing>(const QString& jobFolder)> CurrentDrawing;
+    std::function<void(const std::optional<JobDrawing>& drawing, const QString& path)> ShowDrawing;
+
     // True when the name was one of the job commands.
     bool Run(const std::string& name);
     void Save();
@@ -51,6 +57,8 @@ private:
     bool SettleUnsaved(bool onlyNamedJob);
     void ShowTitle();
     void Fail(const std::string& action, const QString& path, const std::string& reason);
+    std::optional<JobDrawing> Drawing(const QString& jobPath) const;
+    JsonValue Snapshot() const;
 
     Session& session_;
     JobFiles& files_;

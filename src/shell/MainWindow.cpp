@@ -96,6 +96,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     drawings_ = new DrawingCommands(*session_, *plan_, this,
                                     QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
                                         QStringLiteral("recent-drawings")));
+    takeoff_->UseDrawings(*drawings_);
 
     PlaceOnScreen();
     // Timer1: the first-run dialog, once the window is up.

@@ -2,6 +2,7 @@
 
 #include "core/FigureCsv.h"
 #include "core/Session.h"
+#include "shell/DrawingCommands.h"
 #include "shell/FiguresWindow.h"
 #include "shell/TakeoffReport.h"
 
@@ -17,6 +18,46 @@ namespace kestrava {
 namespace {
 const char* const CommaFilter = "CSV, comma separated (*.csv)";
 const char* const LocaleFilter = "CSV for spreadsheets of this language and region (*.csv)";
+
+// The registration as the job file holds it: the sheet's paper millimetres to tablet counts.
+JsonValue RegistrationJson(const DrawingState& d) {
+    JsonValue r = JsonValue::Object();
+    r.Set("registered", d.Registered);
+    const PlaneTransform& t = d.PaperToCounts;
+    JsonValue m = JsonValue::Object();
+    m.Set("a", t.A);
+    m.Set("b", t.B);
+    m.Set("c", t.C);
+    m.Set("d", t.D);
+    m.Set("tx", t.Tx);
+    m.Set("ty", t.Ty);
+    r.Set("paperToCounts", m);
+    r.Set("rmsMm", d.RegistrationRmsMm);
+    r.Set("points", d.RegistrationPoints);
+    return r;
+}
+
+// The registration of a job's drawing, when the job has one that can be used.
+std::optional<PlaneTransform> RegistrationFrom(const JsonValue& r) {
+    const JsonValue* registered = r.Find("registered");
+    const JsonValue* m = r.Find("paperToCounts");
+    if (!registered || registered->GetType() != JsonValue::Type::Bool || !registered->AsBool() || !m) return std::nullopt;
+    double v[6];
+    const char* keys[] = {"a", "b", "c", "d", "tx", "ty"};
+    for (int i = 0; i < 6; ++i) {
+        const JsonValue* x = m->Find(keys[i]);
+        if (!x || x->GetType() != JsonValue::Type::Number) return std::nullopt;
+        v[i] = x->AsNumber();
+    }
+    PlaneTransform t{v[0], v[1], v[2], v[3], v[4], v[5]};
+    if (!t.Invertible()) return std::nullopt;
+    return t;
+}
+
+double NumberOr(const JsonValue& o, const char* key, double otherwise) {
+    const JsonValue* v = o.Find(key);
+    return v && v->GetType() == JsonValue::Type::Number ? v->AsNumber() : otherwise;
+}
 
 char LocaleDecimal() {
     const QString point = QLocale().decimalPoint();
@@ -46,6 +87,27 @@ TakeoffShell::~TakeoffShell() {
     session_.ConfirmEnd = nullptr;
     // The list listens to the session, which goes before the main window's children do.
     delete figures_;
+}
+
+void TakeoffShell::UseDrawings(DrawingCommands& drawings) {
+    jobs_->CurrentDrawing = [this](const QString& folder) -> std::optional<JobDrawing> {
+        const DrawingState& d = session_.Drawings().State();
+        if (!d.Open()) return std::nullopt;
+        return JobDrawing{QDir(folder).relativeFilePath(QString::fromStdString(d.Path)).toStdString(), d.Page,
+                          d.Sha256, RegistrationJson(d)};
+    };
+    jobs_->ShowDrawing = [this, &drawings](const std::optional<JobDrawing>& drawing, const QString& jobPath) {
+        if (!drawing) {
+            drawings.Close();
+            return;
+        }
+        const QString file = QFileInfo(jobPath).dir().filePath(QString::fromStdString(drawing->Path));
+        if (!drawings.Open(file, drawing->Page)) return;
+        if (const auto t = RegistrationFrom(drawing->Registration))
+            session_.Drawings().Register(*t, NumberOr(drawing->Registration, "rmsMm", 0),
+                                         static_cast<int>(NumberOr(drawing->Registration, "points", 0)));
+        session_.DrawingChanged();
+    };
 }
 
 bool TakeoffShell::Run(const std::string& name) {

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace kestrava {
 
+class DrawingCommands;
 class FiguresWindow;
 class Session;
 
@@ -22,6 +23,9 @@ class TakeoffShell {
 public:
     TakeoffShell(Session& session, QWidget* mainWindow);
     ~TakeoffShell();
+
+    // Job files record the drawing these commands open, and put it back.
+    void UseDrawings(DrawingCommands& drawings);
 
     // True when the name was one of these commands.
     bool Run(const std::string& name);

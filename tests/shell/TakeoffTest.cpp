@@ -1,6 +1,8 @@
+#include "DrawingMaker.h"
 #include "ShellTestApp.h"
 #include "core/Session.h"
 #include "platform/TempDir.h"
+#include "shell/DrawingCommands.h"
 #include "shell/FiguresWindow.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HistoryWindows.h"
@@ -250,6 +252,46 @@ TEST_F(TakeoffTest, AJobWhoseDrawingIsGoneAsksBeforeOpening) {
     dialogs_.MessageAnswers.push_back(MessageResult::Yes);
     EXPECT_TRUE(T().Jobs().OpenFile(Path("drawn.kestrava")));
     EXPECT_EQ(T().Figures().Table().rowCount(), 5);
+}
+
+TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) {
+    drawing_maker::Sheet sheet;
+    sheet.Pages = 2;
+    QDir().mkpath(Path("plans"));
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), sheet));
+    Start();
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::optional<int>(1); }});
+    ASSERT_TRUE(window_->Drawings().Open(Path("plans/site.pdf")));
+    const PlaneTransform registration{9.5, 0.2, -0.1, -9.8, 120, 2900};
+    S().Drawings().Register(registration, 0.12, 4);
+    TraceAJob();
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
+    const QJsonObject drawing = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir_.File("site-a.kestrava"))))
+                                    .object()[QStringLiteral("drawing")]
+                                    .toObject();
+    EXPECT_EQ(drawing[QStringLiteral("path")].toString(), QStringLiteral("plans/site.pdf"));
+    EXPECT_EQ(drawing[QStringLiteral("page")].toInt(), 1);
+    EXPECT_EQ(drawing[QStringLiteral("sha256")].toString().toStdString(), S().Drawings().State().Sha256);
+
+    Start();
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    const DrawingState& d = S().Drawings().State();
+    EXPECT_EQ(d.Path, dir_.File("plans/site.pdf"));
+    EXPECT_EQ(d.Page, 1);
+    EXPECT_TRUE(d.Registered);
+    EXPECT_EQ(d.PaperToCounts.A, registration.A);
+    EXPECT_EQ(d.PaperToCounts.Ty, registration.Ty);
+    EXPECT_EQ(d.RegistrationPoints, 4);
+    EXPECT_FALSE(T().Jobs().Modified());
+    // A changed drawing is said before anything changes.
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), drawing_maker::Sheet{}));
+    Start();
+    dialogs_.Log.clear();
+    dialogs_.MessageAnswers.push_back(MessageResult::No);
+    EXPECT_FALSE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    ASSERT_EQ(dialogs_.Log.size(), 1u);
+    EXPECT_NE(dialogs_.Log[0].Text.find("has changed since the job was saved"), std::string::npos);
+    EXPECT_FALSE(S().Drawings().State().Open());
 }
 
 TEST_F(TakeoffTest, AnUnsavedJobAsksBeforeTheProgramEndsOrAnotherOpens) {
