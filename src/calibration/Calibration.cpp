@@ -1,5 +1,6 @@
 #include "calibration/Calibration.h"
 
+#include "calibration/FactorLimits.h"
 #include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
 #include "calibration/SlopePresets.h"
@@ -224,6 +225,8 @@ const char* Calibration::RatePrompt(int option) { return RateTargets[option].Pro
 
 bool Calibration::DepthDialogOk(int option, const std::string& typed) {
     double v = numbers::Read(typed);
+    // A depth too large to compute with counts as no number, as "abc" does.
+    if (!UsableFactor(v)) v = 0;
     if (v == 0) {
         settings_.Depth = 0;
         model_.SetVisible("LblVolume", false);
@@ -243,12 +246,13 @@ bool Calibration::DepthDialogOk(int option, const std::string& typed) {
 void Calibration::DepthTyped(const std::string& typed) {
     std::string text = typed.empty() ? std::string("1.0") : typed;
     // Text that is not a number keeps the depth in force and shows it again.
-    if (numbers::IsNumber(text)) settings_.Depth = numbers::Read(text);
+    if (numbers::IsNumber(text) && UsableFactor(numbers::Read(text))) settings_.Depth = numbers::Read(text);
     model_.SetText("TxtDepth", numbers::Fixed1(settings_.Depth));
 }
 
 bool Calibration::RateDialogOk(int option, const std::string& rateText, const std::string& description) {
-    if (numbers::Read(rateText) == 0) {
+    // A rate too large to compute with counts as no number, as "abc" does.
+    if (numbers::Read(rateText) == 0 || !UsableFactor(numbers::Read(rateText))) {
         settings_.Rate = 0;
         model_.SetText("TxtRate", "0.00");
         return true;

@@ -1,6 +1,7 @@
 #include "core/CutFill.h"
 
 #include "calibration/Calibration.h"
+#include "calibration/FactorLimits.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ void CutFill::Stop(const std::string& measureStatus) {
                                     ") from the last measured contour (select Cancel if not required) ?",
                                 "Spot Height", "0");
     double h = numbers::Read(reply.value_or(""));
-    if (h > 0) {
+    if (h > 0 && UsableFactor(h)) {
         slice_[i] = lastContour * h / 3;
         total_ += slice_[i];
         model_.SetText("TxtCutandFill", numbers::Fixed1(total_));

@@ -1,6 +1,7 @@
 #include "core/PlanView.h"
 
 #include "core/FigureLetters.h"
+#include "digitiser/CrossCursor.h"
 
 #include <algorithm>
 
@@ -75,7 +76,16 @@ void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterC
 
 void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {
     EraseRubberBand();
-    surface_.Line(x1, y1, x2, y2, colours::White);
+    // Black whatever lies under it, as the repaint draws it: in exclusive-or a shared edge of two plots,
+    // or an outline traced twice, would vanish. The cross over the new point is taken off first and put
+    // back after, so that taking it off later does not cut the segment.
+    const bool cross = state_.CrossShown && state_.LastCursor.X != 999;
+    if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
+    const PenMode mode = surface_.GetPenMode();
+    surface_.SetPenMode(PenMode::Blackness);
+    surface_.Line(x1, y1, x2, y2, colours::Black);
+    surface_.SetPenMode(mode);
+    if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
     surface_.Refresh();
 }
 

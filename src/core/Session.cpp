@@ -53,7 +53,8 @@ Session::Session(SessionServices services)
               services.Timers),
       link_(services.Port, digitiser_, settings_, model_, services.Dialogs, reader_),
       calibration_(settings_, digitiser_, model_, services.Dialogs), capture_(reader_, digitiser_, services.Sound),
-      plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_), cutFill_(model_, services.Dialogs, calibration_),
+      plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_),
+      registration_(reader_, digitiser_, desk_, services.Sound), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
       edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
@@ -149,6 +150,8 @@ void Session::KeyDown(int keyCode, int shift) {
 }
 
 void Session::PointerPressed(int buttons, double x, double y) {
+    // A click on the drawing while registering it belongs to the registration.
+    if (registration_.DrawingClicked(x, y)) return;
     reader_.PointerPressed(buttons, x, y);
     if (labelWait_) OnLabelClick(x, y);
 }

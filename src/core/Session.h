@@ -5,6 +5,7 @@
 #include "calibration/TwoPointCapture.h"
 #include "core/CutFill.h"
 #include "core/DrawingDesk.h"
+#include "core/DrawingRegistration.h"
 #include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
@@ -82,6 +83,7 @@ public:
     // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
     DrawingDesk& Drawings() { return desk_; }
     const DrawingDesk& Drawings() const { return desk_; }
+    DrawingRegistration& Registration() { return registration_; }
     void DrawingChanged();
     // Enter (or another control key) in the main window's depth box.
     void DepthTyped(const std::string& text);
@@ -163,6 +165,7 @@ private:
     LabelStore labels_;
     PlanView plan_;
     DrawingDesk desk_;
+    DrawingRegistration registration_;
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;

@@ -1,6 +1,7 @@
 #include "core/StoredSettingsRepair.h"
 
 #include "calibration/Calibration.h"
+#include "calibration/FactorLimits.h"
 #include "calibration/ScaleLimits.h"
 #include "digitiser/TabletLimits.h"
 #include "platform/Numbers.h"
@@ -18,6 +19,13 @@ void RepairSize(std::string& note, double& size, double fallback, const char* na
     Add(note, std::string("Stored tablet ") + name + " " + numbers::General(size) + " mm replaced by " +
                   numbers::General(fallback) + " mm.");
     size = fallback;
+}
+
+void RepairFactor(std::string& note, double& value, double fallback, const char* name) {
+    if (UsableFactor(value)) return;
+    Add(note, std::string("Stored ") + name + " " + numbers::General(value) + " replaced by " +
+                  numbers::General(fallback) + ".");
+    value = fallback;
 }
 
 } // namespace
@@ -38,6 +46,8 @@ std::string RepairStoredSettings(SettingsRecord& settings) {
     }
     RepairSize(note, settings.TabletWidth, defaults.TabletWidth, "width");
     RepairSize(note, settings.TabletHeight, defaults.TabletHeight, "height");
+    RepairFactor(note, settings.Depth, defaults.Depth, "depth");
+    RepairFactor(note, settings.Rate, defaults.Rate, "rate");
     return note;
 }
 

@@ -1,5 +1,7 @@
 #include "digitiser/DigitiserReader.h"
 
+#include "digitiser/CrossCursor.h"
+
 #include "digitiser/Formats.h"
 #include "digitiser/ReportDecoder.h"
 #include "digitiser/SerialMessages.h"
@@ -273,13 +275,10 @@ void DigitiserReader::Finish(ReadMode mode, DigitiserPoint p) {
 void DigitiserReader::MarkPosition(double x, double y) {
     const double c = state_.CrossSize;
     const TabletPoint last = state_.LastCursor;
-    if (!IsPointerFormat()) {
-        if (last.X != 999) {
-            surface_.Line(last.X - c, last.Y, last.X + c, last.Y, colours::White);
-            surface_.Line(last.X, last.Y - c, last.X, last.Y + c, colours::White);
-        }
-        surface_.Line(x - c, y, x + c, y, colours::White);
-        surface_.Line(x, y - c, x, y + c, colours::White);
+    state_.CrossShown = !IsPointerFormat();
+    if (state_.CrossShown) {
+        if (last.X != 999) DrawCross(surface_, last, c);
+        DrawCross(surface_, {x, y}, c);
     }
     if (state_.MeasureStatus == "Measuring") {
         const TabletPoint prev = state_.PreviousPoint;

@@ -18,6 +18,7 @@ struct DigitiserState {
     double TabletHeight = 304;
     TabletPoint PreviousPoint;
     TabletPoint LastCursor{999, 0}; // x = 999: nothing drawn
+    bool CrossShown = false;        // the position is marked with a cross (tablet formats), not the pointer
     int StartButton = 0;
     double CrossSize = 50;
     // The pointer over the plan view, in tablet counts (Format 7).

@@ -46,8 +46,8 @@ QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly 
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(readOnly);
     box->setFixedWidth(DesignWidth(box, widthTwips));
-    // Clicking a result box may select its text, but the keys stay with the main window.
-    if (readOnly) box->setFocusPolicy(Qt::ClickFocus);
+    // A result box never takes the focus: the keys, and the menu shortcuts, stay with the main window.
+    if (readOnly) box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 

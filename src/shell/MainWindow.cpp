@@ -20,9 +20,11 @@
 #include "shell/MainStrips.h"
 #include "shell/MenuBuilder.h"
 #include "shell/ControlPointsDialog.h"
+#include "shell/MenuShortcutsFirst.h"
 #include "shell/ModelBinder.h"
 #include "shell/PlusMinusTips.h"
 #include "shell/PlanWidget.h"
+#include "shell/RegistrationDialog.h"
 #include "shell/Printing.h"
 #include "shell/ScaleDialog.h"
 #include "shell/ShellServices.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     profile_ = std::make_unique<IniProfile>(settingsPath);
     MakeServices(services);
     BuildWindow();
+    MenuShortcutsFirst::Install(this);
 
     session_ = std::make_unique<Session>(SessionServices{*services_->Port, plan_->Surface(), *services_->DialogBoxes,
                                                          *services_->ClipboardService, *services_->SoundService,
@@ -219,7 +222,8 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
     else if (drawings_->Run(name)) {
-    } else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
+    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);

@@ -36,6 +36,7 @@ PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent), pacer_(std::make_uniq
     start_ = new QPushButton(QStringLiteral("Start"), this);
     start_->setObjectName(QStringLiteral("Command1"));
     start_->setMinimumSize(StartButtonSize);
+    start_->installEventFilter(this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +85,14 @@ int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
     if (buttons & Qt::RightButton) code |= 2;
     if (buttons & Qt::MiddleButton) code |= 4;
     return code;
+}
+
+bool PlanWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Greyed out ("WAIT" while measuring) the button stands in the middle of the plan: a press on it
+    // is a press on the plan, or a figure would silently lose a corner.
+    if (watched == start_ && event->type() == QEvent::EnabledChange)
+        start_->setAttribute(Qt::WA_TransparentForMouseEvents, !start_->isEnabled());
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlanWidget::paintEvent(QPaintEvent* event) {

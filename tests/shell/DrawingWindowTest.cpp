@@ -1,6 +1,7 @@
 #include "DrawingMaker.h"
 #include "ShellTestApp.h"
 #include "core/Session.h"
+#include "digitiser/ReportEncoder.h"
 #include "platform/TempDir.h"
 #include "shell/DrawingCommands.h"
 #include "shell/DrawingLayer.h"
@@ -13,10 +14,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -298,6 +303,68 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     EXPECT_FALSE(scrollX->isVisible());
     ClickAt(QPointF(500, 300), Qt::MiddleButton);
     EXPECT_EQ(Text("TxtStatus"), "Measuring");
+}
+
+// A Format 1 tablet at 100 lines per inch: the A3 sheet lies on it turned by 2 degrees; three points
+// register it, and a figure traced with the puck on the paper's rectangle is drawn on the drawing's.
+TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open("[Main]\r\nEmulation=Format1\r\nScale=100\r\nResolution=100\r\nLPI_or_LPMM=LPI\r\nShowInitHelp=NO\r\n"
+         "Beeps=OFF\r\n");
+    auto burst = [&](int b, FitPoint at) {
+        const std::string report = EncodeReport(1, b, int(std::lround(at.X)), int(std::lround(at.Y)));
+        port_.Receive(report.substr(2) + report + report + report);
+    };
+    auto onTablet = [](FitPoint paper) {
+        const double r = 100 / 25.4, a = 2 * std::acos(-1.0) / 180;
+        return FitPoint{r * (std::cos(a) * paper.X + std::sin(a) * paper.Y) + 30,
+                        r * (std::sin(a) * paper.X - std::cos(a) * paper.Y) + 1160};
+    };
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    W().RunCommand("MnuRegisterDrawing");
+    EXPECT_EQ(dialogs_.Messages().size(), 1u); // not started yet: refused with a message
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    burst(0, {1, 1});
+    W().RunCommand("MnuRegisterDrawing");
+    auto* dialog = W().findChild<QDialog*>(QStringLiteral("DlgRegister"));
+    ASSERT_NE(dialog, nullptr);
+    for (const FitPoint paper : {FitPoint{30, 30}, FitPoint{390, 40}, FitPoint{200, 270}}) {
+        const FitPoint shown = S().Drawings().State().PaperToCounts.Apply(paper);
+        ClickAt(Plan().ToWidget(shown.X, shown.Y));
+        EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("LblRegisterStep"))->text().contains(
+            QStringLiteral("press the puck")));
+        burst(0, onTablet(paper));
+        burst(1, onTablet(paper));
+        burst(0, onTablet(paper));
+    }
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("GrdRegisterPoints"));
+    ASSERT_EQ(table->rowCount(), 3);
+    // Three points fix an affine fit exactly: the clicks land between pixels, the puck on whole counts.
+    for (int row = 0; row < 3; ++row) EXPECT_LT(table->item(row, 4)->text().toDouble(), 0.3) << row;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdRegister")), Qt::LeftButton);
+    ASSERT_TRUE(S().Drawings().State().Registered);
+    EXPECT_TRUE(W().findChild<QDialog*>(QStringLiteral("DlgRegister")) == nullptr || !dialog->isVisible());
+
+    const QPointF corners[] = {Rectangle.topLeft(), Rectangle.topRight(), Rectangle.bottomRight(),
+                               Rectangle.bottomLeft(), Rectangle.topLeft()};
+    for (const QPointF& c : corners) {
+        burst(1, onTablet({c.x(), c.y()}));
+        burst(0, onTablet({c.x(), c.y()}));
+    }
+    EXPECT_NEAR(std::stod(Text("TxtArea")), 240, 0.5);
+    // Half way along the top edge the figure's black line and the drawing's line are one: the
+    // drawing alone, painted as the plan view shows it, is dark where the figure runs.
+    ZoomOnto(4, {160, 50});
+    Shown();
+    const QPointF middle = Plan().ToWidget(Counts({160, 50}).x(), Counts({160, 50}).y());
+    QImage drawing(Plan().size(), QImage::Format_RGB32);
+    QPainter painter(&drawing);
+    W().Drawings().Layer().Paint(painter, drawing.rect());
+    painter.end();
+    EXPECT_LT(Darkest(drawing, middle), 100);
+    EXPECT_EQ(Darkest(W().Plan().Surface().Image(), middle), 0);
+    // A little off the edge there is neither.
+    EXPECT_GT(Darkest(drawing, middle + QPointF(0, 12)), 200);
 }
 
 } // namespace

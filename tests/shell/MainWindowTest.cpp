@@ -548,5 +548,66 @@ TEST_F(MainWindowTest, RubberBandFollowsThePointerWhileAFigureIsOpen) {
     }
 }
 
+TEST_F(MainWindowTest, APressOnTheGreyedWaitButtonReachesThePlan) {
+    Open();
+    W().RunCommand("Command1");
+    QPushButton* wait = Find<QPushButton>("Command1");
+    ASSERT_FALSE(wait->isEnabled());
+    // A square with one corner on the middle of the button, clicked as the user does: through the
+    // window, which decides which widget is under the pointer.
+    const QPoint onButton = wait->geometry().center();
+    const QPointF c = W().Plan().ToTablet(QPointF(onButton));
+    const QPoint corners[] = {onButton, PixelOf(c.x() + 800, c.y()), PixelOf(c.x() + 800, c.y() + 800),
+                              PixelOf(c.x(), c.y() + 800)};
+    std::vector<QPointF> traced;
+    for (QPoint corner : {corners[0], corners[1], corners[2], corners[3], corners[0]}) {
+        const QPoint inWindow = W().Plan().mapTo(&W(), corner);
+        QTest::mouseClick(W().windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+        traced.push_back(W().Plan().ToTablet(QPointF(corner)));
+    }
+    traced.pop_back();
+    EXPECT_EQ(BoxText("TxtStatus").toStdString(), "Waiting") << "a press was lost";
+    EXPECT_EQ(BoxText("TxtArea").toStdString(), QString::number(AreaSquareMetres(traced), 'f', 1).toStdString());
+}
+
+TEST_F(MainWindowTest, MenuShortcutsWorkWhateverBoxWasClicked) {
+    Open();
+    W().RunCommand("Command1");
+    const QPoint corners[] = {PixelOf(1000, 1000), PixelOf(1500, 1000), PixelOf(1500, 1500)};
+    const auto triangle = [&] {
+        for (QPoint corner : {corners[0], corners[1], corners[2], corners[0]}) ClickPlan(corner);
+    };
+    const DisplayModel& model = W().GetSession().Model();
+    triangle();
+    const std::string area = model.Text("TxtArea");
+    ASSERT_NE(area, "0.0");
+
+    // A click into a result box leaves the focus where it was.
+    for (const char* box : {"TxtArea", "TxtStatus", "TxtX", "TxtScale"}) {
+        SCOPED_TRACE(box);
+        QWidget* before = W().focusWidget();
+        QTest::mouseClick(Find<QLineEdit>(box), Qt::LeftButton);
+        EXPECT_EQ(W().focusWidget(), before);
+    }
+    // The depth box, which the user types into, keeps the focus, and the shortcuts still work there.
+    struct Case {
+        bool InDepthBox;
+        Qt::Key Key;
+        const char* Total;
+    };
+    const Case cases[] = {
+        {true, Qt::Key_A, area.c_str()}, {true, Qt::Key_S, "0.0"}, {false, Qt::Key_A, area.c_str()}, {false, Qt::Key_S, "0.0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.InDepthBox ? "depth box" : "plan") + (c.Key == Qt::Key_A ? " Ctrl+A" : " Ctrl+S"));
+        if (&c != cases) triangle();
+        QWidget* focus = c.InDepthBox ? static_cast<QWidget*>(Find<QLineEdit>("TxtDepth")) : &W().Plan();
+        if (c.InDepthBox) QTest::mouseClick(focus, Qt::LeftButton);
+        else focus->setFocus();
+        ASSERT_EQ(W().focusWidget(), focus);
+        QTest::keyClick(focus, c.Key, Qt::ControlModifier);
+        EXPECT_EQ(model.Text("TxtAccumA"), c.Total);
+    }
+}
+
 } // namespace
 } // namespace kestrava
