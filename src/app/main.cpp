@@ -5,6 +5,7 @@
 #include "shell/DrawingCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/TakeoffShell.h"
+#include "shell/WindowSystemSetup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     // Fractional scale factors (125 %, 150 %) are used as they are, so the window is as large as the
     // desktop asks.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    kestrava::PrepareWindowSystem();
     QApplication app(argc, argv);
     kestrava::SetUpApplication(KESTRAVA_VERSION);
 
