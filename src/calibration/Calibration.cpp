@@ -183,6 +183,11 @@ void Calibration::SetSlope(double degrees, const std::string& text) {
     }
 }
 
+void Calibration::RestoreSlope(double factor, const std::string& text) {
+    slopeFactor_ = factor;
+    model_.SetText("TxtSlope", text);
+}
+
 void Calibration::SlopeMenu(int index) {
     if (index < 1 || index >= static_cast<int>(SlopePresets.size())) return;
     if (index == SlopeUserDefinedItem) {

@@ -68,6 +68,8 @@ public:
     void CheckSlopeItem(int index);
     // A slope from the two-point calculation: factor from the angle, two decimals shown.
     void SetCalculatedSlope(double radians);
+    // A reopened job's slope: its factor and the text the slope box showed, exactly.
+    void RestoreSlope(double factor, const std::string& text);
     // Cut and fill allows no slope: warns once and sets none, leaving the menu marks alone.
     void ResetSlopeForCutFill();
 

@@ -37,7 +37,7 @@ std::vector<MenuItem> BuildMenu() {
         Item("MnuPasteC", "Copy &Derived", 16),       Separator("mnuhyphen1"),
         Item("MnuPasteAllL", "Copy Length History", 16), Item("MnuPasteAllA", "Copy Area History", 16),
         Item("MnuPasteAllV", "Copy Volume History", 16), Item("MnuPasteAllCF", "Copy Cut and Fill History", 16),
-        Item("MnuPasteAllCost", "Copy Derived History", 16)};
+        Item("MnuPasteAllCost", "Copy Derived History", 16), Item("MnuCopyFigures", "Copy &Figures", 16)};
     for (auto& m : copy)
         if (m.IsSeparator()) m.HelpTopic = 16;
     std::vector<MenuItem> autoCopy{Item("MnuAutoPasteL", "AutoCopy &Lengths", 16),
@@ -74,10 +74,15 @@ std::vector<MenuItem> BuildMenu() {
                                   Item("MnuVHist", "&Volumes", 10), Item("MnuCFHist", "C&ut and Fill", 10),
                                   Item("MnuCostHist", "&Derived", 10)};
     for (auto& w : windows) w.Checked = true;
+    windows.push_back(Item("MnuFigures", "&Figures"));
     windows.push_back(Separator("MnuHyphen3"));
     windows.push_back(Item("MnuClearScreen", "&Redraw"));
 
     // Drawings under the plan, and the plan view's zoom and pan.
+    MenuItem openJob = Item("MnuOpenJob", "Open &Job...");
+    openJob.Shortcut = "Ctrl+Shift+O";
+    MenuItem saveJob = Item("MnuSaveJob", "Sa&ve Job");
+    saveJob.Shortcut = "Ctrl+Shift+S";
     MenuItem openDrawing = Item("MnuOpenDrawing", "Open &Drawing...");
     openDrawing.Shortcut = "Ctrl+O";
     MenuItem closeDrawing = Item("MnuCloseDrawing", "Cl&ose Drawing");
@@ -103,9 +108,11 @@ std::vector<MenuItem> BuildMenu() {
 
     return {
         Sub("MnuFile", "&File", 0,
-            {openDrawing, closeDrawing, Sub("MnuRecentDrawings", "&Recent Drawings", 0, {noRecent}),
-             Separator("MnuHyphenDrawing"), Item("MnuPrintScreen", "&Print Screen"), Item("MnuPrintData", "&Print Data"),
-             Item("MnuExit", "E&xit")}),
+            {openJob, saveJob, Item("MnuSaveJobAs", "Save Job &As..."), Separator("MnuHyphenJob"), openDrawing,
+             closeDrawing, Sub("MnuRecentDrawings", "&Recent Drawings", 0, {noRecent}),
+             Separator("MnuHyphenDrawing"), Item("MnuExportFigures", "&Export Figures..."),
+             Item("MnuPrintReport", "Print &Report"), Item("MnuPrintScreen", "&Print Screen"),
+             Item("MnuPrintData", "&Print Data"), Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
              Separator("MnuHyphenFigures"), undo, cancel, deleteFigure,

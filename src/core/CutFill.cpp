@@ -4,6 +4,7 @@
 #include "calibration/FactorLimits.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -113,6 +114,19 @@ void CutFill::Reset() {
 void CutFill::ShowTotal() {
     model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
     model_.SetText("TxtAccumCF", numbers::Fixed1(total_));
+}
+
+void CutFill::Restore(const Run& run) {
+    state_ = run.State;
+    index_ = std::clamp(run.Index, 0, Slots);
+    auto copy = [](const std::vector<double>& from, std::vector<double>& to) {
+        std::fill(to.begin(), to.end(), 0.0);
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    };
+    copy(run.Area, area_);
+    copy(run.Volume, volume_);
+    copy(run.Slice, slice_);
+    total_ = run.Total;
 }
 
 } // namespace kestrava

@@ -31,6 +31,17 @@ public:
     // Reset of the accumulators: total 0, mode off, menu items untouched.
     void Reset();
 
+    // The whole run, for a job file.
+    struct Run {
+        int State = 0;
+        int Index = 0;
+        std::vector<double> Area, Volume, Slice;
+        double Total = 0;
+    };
+    Run Saved() const { return {state_, index_, area_, volume_, slice_, total_}; }
+    // Slots beyond those given stay 0; the boxes are the caller's.
+    void Restore(const Run& run);
+
 private:
     void ShowTotal();
 

@@ -29,6 +29,7 @@ void FigureBook::Record(Figure figure) {
     if (figure.Time.empty() && Now) figure.Time = Now();
     figures_.push_back(std::move(figure));
     pending_ = static_cast<int>(figures_.size()) - 1;
+    Changed();
 }
 
 void FigureBook::Accumulated(int sign) {
@@ -44,6 +45,7 @@ Figure FigureBook::Remove(int index, std::size_t pointIndex) {
     if (pending_ == index) pending_ = -1;
     else if (pending_ > index) --pending_;
     deletions_.push_back({figure, at, pointIndex});
+    Changed();
     return figure;
 }
 
@@ -57,17 +59,20 @@ void FigureBook::Insert(std::size_t index, Figure figure) {
     if (index > figures_.size()) index = figures_.size();
     if (pending_ >= static_cast<int>(index)) ++pending_;
     figures_.insert(figures_.begin() + static_cast<std::ptrdiff_t>(index), std::move(figure));
+    Changed();
 }
 
 void FigureBook::Clear() {
     figures_.clear();
     deletions_.clear();
     pending_ = -1;
+    Changed();
 }
 
 void FigureBook::Restore(std::vector<Figure> figures) {
     Clear();
     figures_ = std::move(figures);
+    Changed();
 }
 
 } // namespace kestrava

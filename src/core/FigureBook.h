@@ -31,6 +31,8 @@ public:
     // The figure recorded last, for what is worked out once it was recorded (its uncertainty, the mean
     // of repeated tracings); null when there is none.
     Figure* Last() { return figures_.empty() ? nullptr : &figures_.back(); }
+    // What was changed through Last() is told to the listener.
+    void LastChanged() { Changed(); }
     // The pending figure was added (+1) or subtracted (-1).
     void Accumulated(int sign);
     // The row whose values the next Add or Subtract would count, -1 for none.
@@ -47,11 +49,18 @@ public:
     // A job being reopened: the figures as they were, nothing to undo, no pending figure.
     void Restore(std::vector<Figure> figures);
 
+    // Runs after every change of the list (the figures window listens).
+    std::function<void()> OnChange;
+
     // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
     std::function<std::string()> Now = LocalTimeNow;
     static std::string LocalTimeNow();
 
 private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;

@@ -15,6 +15,10 @@
 
 namespace kestrava {
 
+namespace {
+const char* const HistoryBoxes[] = {"TxtLHist", "TxtAHist", "TxtVHist", "TxtCFHist"};
+} // namespace
+
 MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
     : p_(parts), exitProgram_(std::move(exitProgram)) {
     p_.Reader.SetPortFailureListener([this] { DropOpenFigure(); });
@@ -52,7 +56,12 @@ void MeasuringLoop::ContinueStart() {
     p_.Results.CheckAutoCopyAreas();
     p_.Calibration.ApplyRateCaptions();
     p_.Model.SetText("TxtStatus", "SetUnits");
+    // Before Start only a job opened from its file can have figures; their histories stay.
+    std::vector<std::string> histories;
+    if (p_.Points.Count() > 0)
+        for (const char* name : HistoryBoxes) histories.push_back(p_.Model.Text(name));
     p_.Calibration.SetUnits(p_.Settings.Units);
+    for (std::size_t i = 0; i < histories.size(); ++i) p_.Model.SetText(HistoryBoxes[i], histories[i]);
     p_.Model.SetText("TxtStatus", "SetScale");
     p_.Calibration.SetScale(p_.Settings.Scale);
     p_.Hooks.ShowHistoryWindows(true);

@@ -369,6 +369,7 @@ void Session::CalculateSlope() {
 
 void Session::Exit() {
     if (ended_) return;
+    if (ConfirmEnd && !ConfirmEnd()) return;
     ended_ = true;
     if (services_.Port.PortOpen() && settings_.Emulation != "Format7") services_.Port.SetPortOpen(false);
     digitiser_.Running = false;
@@ -397,6 +398,7 @@ void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
     if (Figure* last = figures_.Last()) last->Uncertainty = lastUncertainty_;
+    figures_.LastChanged();
     repeats_.Clear();
     ShowUncertainty();
 }
@@ -483,6 +485,7 @@ bool Session::RepeatTracing(bool outline) {
     if (figure->Derived) figure->Derived = mean.Derived;
     lastUncertainty_ = repeats_.Uncertainty();
     figure->Uncertainty = lastUncertainty_;
+    figures_.LastChanged();
     ShowUncertainty();
     return true;
 }

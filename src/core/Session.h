@@ -9,6 +9,8 @@
 #include "core/FigurePrecision.h"
 #include "core/FigureBook.h"
 #include "core/FigureEdits.h"
+#include "core/FigureTable.h"
+#include "core/JobFile.h"
 #include "core/LabelStore.h"
 #include "core/MeasuringLoop.h"
 #include "core/PlanView.h"
@@ -102,6 +104,14 @@ public:
     // Figure removes.
     void SelectFigure(int letter);
     int SelectedFigure() const { return plan_.Highlight(); }
+    // The job as a job file holds it (a figure being traced is not part of it), and a job put back
+    // in place of the present one: plan, figures, labels, totals, histories and calibration.
+    Job CaptureJob() const;
+    // The units the figures list, the CSV and the report show values in: those in force.
+    TableUnits FigureUnits() const;
+    void RestoreJob(const Job& job);
+    // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
+    std::function<bool()> ConfirmEnd;
     // ExitProgram: closes the port, saves the settings, ends the program.
     void Exit();
     // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.

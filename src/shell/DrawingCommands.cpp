@@ -76,7 +76,7 @@ std::optional<double> DrawingCommands::AskDpi(const QString& fileName, double fi
     return numbers::Read(*typed);
 }
 
-bool DrawingCommands::Open(const QString& path) {
+bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     const QFileInfo info(path);
     const QString name = info.fileName();
     const drawing_file::Probe probe = drawing_file::Examine(path);
@@ -87,14 +87,13 @@ bool DrawingCommands::Open(const QString& path) {
     DrawingState state;
     drawing_file::Opened opened;
     if (probe.Pdf) {
-        int page = 0;
-        if (probe.PageCount > 1) {
-            const std::optional<int> chosen = questions_.ChoosePage(probe, name);
-            if (!chosen) return false;
-            page = *chosen;
+        if (page && (*page < 0 || *page >= probe.PageCount)) page.reset();
+        if (!page && probe.PageCount > 1) {
+            page = questions_.ChoosePage(probe, name);
+            if (!page) return false;
         }
-        opened = drawing_file::OpenPage(probe, page);
-        state.Page = page;
+        opened = drawing_file::OpenPage(probe, page.value_or(0));
+        state.Page = page.value_or(0);
         state.PageCount = probe.PageCount;
     } else {
         drawing_file::Scan scan = drawing_file::ReadScan(path, probe);

@@ -36,7 +36,8 @@ public:
 
     // MnuOpenDrawing, MnuCloseDrawing; false for other names.
     bool Run(const std::string& name);
-    bool Open(const QString& path);
+    // `page`: the page of a PDF to show without asking (a job reopening its drawing).
+    bool Open(const QString& path, std::optional<int> page = std::nullopt);
     void Close();
     void SetQuestions(Questions questions) { questions_ = std::move(questions); }
     DrawingLayer& Layer() { return *layer_; }

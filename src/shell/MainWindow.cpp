@@ -29,6 +29,7 @@
 #include "shell/ScaleDialog.h"
 #include "shell/ShellServices.h"
 #include "shell/TabletConfigDialog.h"
+#include "shell/TakeoffShell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -89,11 +90,13 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
     session_->Load();
     histories_ = std::make_unique<HistoryWindows>(*session_, this);
     histories_->ApplyLoadedPositions();
+    takeoff_ = std::make_unique<TakeoffShell>(*session_, this);
     plan_->SetSession(session_.get());
     // The recent drawings are kept beside the settings file.
     drawings_ = new DrawingCommands(*session_, *plan_, this,
                                     QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
                                         QStringLiteral("recent-drawings")));
+    takeoff_->UseDrawings(*drawings_);
 
     PlaceOnScreen();
     // Timer1: the first-run dialog, once the window is up.
@@ -104,6 +107,7 @@ MainWindow::~MainWindow() {
     // The windows and the binder listen to the session's model; they go first.
     qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
+    takeoff_.reset();
     binder_.reset();
     histories_.reset();
 }
@@ -218,6 +222,7 @@ void MainWindow::RunCommand(const std::string& name) {
 }
 
 bool MainWindow::RunShellCommand(const std::string& name) {
+    if (takeoff_->Run(name)) return true;
     if (name == "MnuDepth") RunDepthDialog(*session_, this);
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);

@@ -27,6 +27,7 @@ class ScaleDialog;
 class SerialPort;
 class Session;
 class Sound;
+class TakeoffShell;
 class Timers;
 struct ShellServices;
 
@@ -58,6 +59,7 @@ public:
     Session& GetSession() { return *session_; }
     PlanWidget& Plan() { return *plan_; }
     HistoryWindows& Histories() { return *histories_; }
+    TakeoffShell& Takeoff() { return *takeoff_; }
     Help& HelpService();
     DrawingCommands& Drawings() { return *drawings_; }
 
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<IniProfile> profile_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<HistoryWindows> histories_;
+    std::unique_ptr<TakeoffShell> takeoff_;
     std::unique_ptr<ModelBinder> binder_;
     std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;

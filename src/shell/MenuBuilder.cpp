@@ -24,7 +24,7 @@ bool IsCheckFamily(const std::string& name) {
 }
 
 bool IsToggle(const std::string& name) {
-    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing";
+    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures";
 }
 
 void Describe(QAction* action, const MenuItem& item, bool checkable) {

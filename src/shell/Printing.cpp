@@ -47,13 +47,15 @@ void AppendLines(std::vector<std::string>& lines, std::string_view text) {
 // The printable area in the painter's coordinates: the painter's origin is its top-left corner.
 QRectF PrintableArea(const QPrinter& printer) { return QRectF(0, 0, printer.width(), printer.height()); }
 
-QString PrintJob(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
-                 bool (*print)(Session&, QPrinter&)) {
+} // namespace
+
+QString PrintDocument(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
+                      const std::function<bool(QPrinter&)>& print) {
     const bool landscape = screenPrinted;
     auto job = [&](QPrinter& printer) {
         if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
         printer.setDocName(stem);
-        return print(session, printer);
+        return print(printer);
     };
     if (destination.UseDefaultPrinter) {
         const QPrinterInfo target = QPrinterInfo::defaultPrinter();
@@ -76,16 +78,16 @@ QString PrintJob(Session& session, QWidget* parent, const PrintDestination& dest
     return outcome.Path;
 }
 
-} // namespace
-
 QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination) {
-    QString pdf = PrintJob(session, parent, destination, QStringLiteral("Kestrava-plan"), PrintScreenTo);
+    QString pdf = PrintDocument(session, parent, destination, QStringLiteral("Kestrava-plan"),
+                                [&](QPrinter& p) { return PrintScreenTo(session, p); });
     screenPrinted = true;
     return pdf;
 }
 
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination) {
-    return PrintJob(session, parent, destination, QStringLiteral("Kestrava-data"), PrintDataTo);
+    return PrintDocument(session, parent, destination, QStringLiteral("Kestrava-data"),
+                         [&](QPrinter& p) { return PrintDataTo(session, p); });
 }
 
 bool PrintScreenTo(Session& session, QPrinter& printer) {

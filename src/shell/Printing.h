@@ -27,6 +27,11 @@ struct PrintDestination {
 QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination = {});
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination = {});
 
+// Any document, sent as Print Screen and Print Data send theirs: the default printer, else a new PDF
+// file named after `stem`. Returns the PDF written, empty when the job went to a printer or failed.
+QString PrintDocument(Session& session, QWidget* parent, const PrintDestination& destination, const QString& stem,
+                      const std::function<bool(QPrinter&)>& print);
+
 // The documents themselves, on any printer. False when the printer could not be opened.
 // Print Screen turns the page to landscape; Print Data leaves the orientation alone.
 bool PrintScreenTo(Session& session, QPrinter& printer);

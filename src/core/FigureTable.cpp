@@ -1,0 +1,68 @@
+#include "core/FigureTable.h"
+
+#include "core/FigureLetters.h"
+#include "core/OutlineQuality.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+FigureCell TextCell(std::string text) { return {false, std::move(text), std::nullopt, 0}; }
+FigureCell NumberCell(std::optional<double> value, int decimals) { return {true, "", value, decimals}; }
+
+std::optional<double> Scaled(const std::optional<double>& v, double factor) {
+    if (!v) return std::nullopt;
+    return *v * factor;
+}
+
+} // namespace
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
+    return {
+        {"figure", "Figure", ""},
+        {"kind", "Kind", ""},
+        {"length", "Length", u.Length},
+        {"area", "Area", u.Area},
+        {"volume", "Volume", u.Volume},
+        {"derived", u.Derived, ""},
+        {"scale", "Scale", ""},
+        {"units", "Measured in", ""},
+        {"slope", "Slope", ""},
+        {"depth", "Depth", "m"},
+        {"time", "Time", ""},
+        {"check", "Check", ""},
+    };
+}
+
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
+    const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
+    return {
+        TextCell(FigureName(f.Letter)),
+        TextCell(f.Kind == FigureKind::Outline ? "outline" : "line"),
+        NumberCell(f.Length * k, 1),
+        NumberCell(Scaled(f.Area, k * k), 1),
+        NumberCell(Scaled(f.Volume, k * k * k), 1),
+        NumberCell(f.Derived, 2),
+        TextCell("1:" + numbers::General(f.Calibration.Scale)),
+        TextCell(f.Calibration.Units),
+        TextCell(f.Calibration.Slope),
+        NumberCell(f.Calibration.Depth, 2),
+        TextCell(f.Time),
+        TextCell(DescribeIssues(f.Issues)),
+    };
+}
+
+std::string ShownCell(const FigureCell& cell) {
+    if (!cell.IsNumber) return cell.Text;
+    if (!cell.Number) return "n/a";
+    return numbers::Fixed(*cell.Number, cell.Decimals);
+}
+
+std::string ShownTitle(const FigureColumn& column) {
+    return column.Unit.empty() ? column.Title : column.Title + " (" + column.Unit + ")";
+}
+
+} // namespace kestrava

@@ -1,0 +1,41 @@
+#pragma once
+#include <QWidget>
+
+class QPushButton;
+class QTableWidget;
+
+namespace kestrava {
+
+class Session;
+
+// FrmFigures (Window > Figures): one row per finished figure from the figures table, rows with a
+// closing-check issue marked; the selected row is highlighted on the plan, and Delete Figure (the
+// button, the Delete key, Edit > Delete Figure) removes it.
+class FiguresWindow : public QWidget {
+    Q_OBJECT
+public:
+    FiguresWindow(Session& session, QWidget* mainWindow);
+    ~FiguresWindow() override;
+
+    // Fills the table again from the session's figures, keeping the selection where it can.
+    void Refresh();
+    QTableWidget& Table() const { return *table_; }
+
+signals:
+    void VisibilityChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void SelectionChanged();
+
+    Session& session_;
+    QTableWidget* table_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    int subscription_ = 0;
+    bool filling_ = false;
+};
+
+} // namespace kestrava
