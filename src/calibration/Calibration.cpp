@@ -106,6 +106,30 @@ bool Calibration::UseFit(std::vector<ControlPair> countsToMetres) {
     if (!fit.Ok) return false;
     fit_ = std::move(fit);
     fitPoints_ = std::move(countsToMetres);
+    fitDistances_.clear();
+    RecomputeMetresPerCount();
+    ShowFitScale();
+    return true;
+}
+
+bool Calibration::UseDistanceFit(std::vector<DistancePair> countsMetres) {
+    const DistanceFitResult d = FitDistances(countsMetres);
+    if (!d.Ok) return false;
+    // Measuring needs the linear part and its uncertainty alone; the rest says what it came from.
+    FitResult fit;
+    fit.Ok = true;
+    fit.Refusal = FitRefusal::None;
+    fit.Kind = d.Parameters == 3 ? FitKind::Affine : FitKind::Similarity;
+    fit.Transform = d.Transform;
+    fit.UsedPoints = d.UsedPairs;
+    fit.Parameters = d.Parameters;
+    fit.DegreesOfFreedom = d.DegreesOfFreedom;
+    fit.Rms = d.Rms;
+    fit.WorstPoint = d.WorstPair;
+    fit.RelativeDeterminantUncertainty = d.RelativeDeterminantUncertainty;
+    fit_ = std::move(fit);
+    fitPoints_.clear();
+    fitDistances_ = std::move(countsMetres);
     RecomputeMetresPerCount();
     ShowFitScale();
     return true;
@@ -115,6 +139,7 @@ void Calibration::LeaveFit() {
     if (!ActiveFit()) return;
     fit_ = {};
     fitPoints_.clear();
+    fitDistances_.clear();
     model_.SetChecked("MnuScaleFit", false);
     model_.SetVisible("LblFit", false);
     model_.SetVisible("TxtFit", false);
@@ -127,8 +152,12 @@ void Calibration::ShowFitScale() {
     for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i) model_.SetChecked(Item("MnuScale1", i), false);
     model_.SetChecked("MnuScaleFit", true);
     model_.SetText("TxtScale", "1:" + numbers::General(numbers::RoundedToDigits(settings_.Scale, 4)) + "\u2248");
-    model_.SetText("TxtFit", std::string(fit_.Kind == FitKind::Affine ? "Affine" : "Similarity") + " fit, " +
-                                 std::to_string(fit_.UsedPoints) + " points");
+    if (!fitDistances_.empty())
+        model_.SetText("TxtFit", "Distance fit, " + std::to_string(fit_.UsedPoints) +
+                                     (fit_.UsedPoints == 1 ? " pair" : " pairs"));
+    else
+        model_.SetText("TxtFit", std::string(fit_.Kind == FitKind::Affine ? "Affine" : "Similarity") + " fit, " +
+                                     std::to_string(fit_.UsedPoints) + " points");
     model_.SetVisible("LblFit", true);
     model_.SetVisible("TxtFit", true);
 }

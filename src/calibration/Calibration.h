@@ -1,4 +1,5 @@
 #pragma once
+#include "calibration/DistanceFit.h"
 #include "calibration/PointFit.h"
 #include "calibration/UnitTable.h"
 #include "digitiser/DigitiserState.h"
@@ -52,12 +53,15 @@ public:
     // are measured through it, the scale is its mean scale. Refused (false, nothing changed) when the
     // points cannot fix a transform; two used points give a similarity, more an affine fit.
     bool UseFit(std::vector<ControlPair> countsToMetres);
+    // The same from pairs of points with their real distance in metres (no coordinates known).
+    bool UseDistanceFit(std::vector<DistancePair> countsMetres);
     // Back to the scale alone (the Scale menu's other items): the scale stays the fit's mean scale
     // until they set their own.
     void LeaveFit();
     // The fit in force, or null.
     const FitResult* ActiveFit() const { return fit_.Ok ? &fit_ : nullptr; }
     const std::vector<ControlPair>& FitPoints() const { return fitPoints_; }
+    const std::vector<DistancePair>& FitDistancePairs() const { return fitDistances_; }
     // sqrt(|determinant|) of the fit in metres per count: the length of a count on average.
     double FitMetresPerCount() const;
 
@@ -102,6 +106,7 @@ private:
     double metresPerCount_ = 0;
     FitResult fit_;
     std::vector<ControlPair> fitPoints_;
+    std::vector<DistancePair> fitDistances_;
     double unitsPerMetre_ = 1;
     std::string unitName_ = "Metres";
     double slopeFactor_ = 1.0;

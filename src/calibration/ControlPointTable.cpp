@@ -8,10 +8,11 @@
 
 namespace kestrava {
 
-namespace {
-const char* const Degree = "\u00b0";
-double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
-} // namespace
+std::string FitScaleText(double unitsPerCount, double unitsPerMetre, double countsPerMm) {
+    return "1:" + numbers::General(numbers::RoundedToDigits(unitsPerCount / unitsPerMetre * 1000 * countsPerMm, 6));
+}
+
+std::string FitAngleText(double radians) { return numbers::Fixed(radians * 180 / std::numbers::pi, 3) + "\u00b0"; }
 
 ControlPointTable::ControlPointTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText)
     : countsPerMm_(countsPerMm), unitsPerMetre_(unitsPerMetre), accuracyMm_(accuracyMm),
@@ -75,10 +76,6 @@ int ControlPointTable::WorstRow() const {
     return fit_.Ok && fit_.WorstPoint >= 0 ? fitted_[static_cast<std::size_t>(fit_.WorstPoint)] : -1;
 }
 
-double ControlPointTable::ScaleDenominator(double unitsPerCount) const {
-    return unitsPerCount / unitsPerMetre_ * 1000 * countsPerMm_;
-}
-
 std::vector<std::string> ControlPointTable::Summary() const {
     if (!fit_.Ok) {
         if (fitted_.size() < 2)
@@ -88,14 +85,14 @@ std::vector<std::string> ControlPointTable::Summary() const {
         return {fit_.Reason};
     }
     const TransformShape shape = DecomposeTransform(fit_.Transform);
-    auto scale = [&](double s) { return "1:" + numbers::General(numbers::RoundedToDigits(ScaleDenominator(s), 6)); };
+    auto scale = [&](double s) { return FitScaleText(s, unitsPerMetre_, countsPerMm_); };
     std::vector<std::string> lines;
     lines.push_back(std::string(fit_.Kind == FitKind::Affine ? "Affine fit" : "Similarity fit") + " of " +
                     std::to_string(fit_.UsedPoints) + " points.");
     lines.push_back("Scale along X " + scale(shape.ScaleX) + ", along Y " + scale(shape.ScaleY) + ", ratio " +
                     numbers::Fixed(shape.Ratio, 5) + ".");
-    lines.push_back("Rotation " + numbers::Fixed(Degrees(shape.RotationRadians), 3) + Degree + ", skew " +
-                    numbers::Fixed(Degrees(shape.SkewRadians), 3) + Degree + ".");
+    lines.push_back("Rotation " + FitAngleText(shape.RotationRadians) + ", skew " + FitAngleText(shape.SkewRadians) +
+                    ".");
     if (fit_.HasCheck())
         lines.push_back("Root mean square error " + numbers::Fixed(RmsPaperMm(), 3) + " mm on the paper (" +
                         numbers::Fixed(fit_.Rms, 3) + " " + unitText_ + ").");

@@ -7,6 +7,11 @@
 
 namespace kestrava {
 
+// "1:500.3": the scale N that a fit's units per count stand for, to six significant digits.
+std::string FitScaleText(double unitsPerCount, double unitsPerMetre, double countsPerMm);
+// "2.000°".
+std::string FitAngleText(double radians);
+
 // One control point: where it was pressed (tablet counts) and, once typed, its real-world coordinates
 // in the current unit.
 struct ControlPointRow {
@@ -51,7 +56,6 @@ public:
 
 private:
     void Refit();
-    double ScaleDenominator(double unitsPerCount) const;
 
     double countsPerMm_;
     double unitsPerMetre_;

@@ -92,6 +92,7 @@ void Session::Load() {
     fitSettings_.Load(services_.Profile);
     settings_.TabletAccuracy = fitSettings_.TabletAccuracy();
     if (!fitSettings_.FitPoints().empty()) calibration_.UseFit(fitSettings_.FitPoints());
+    else if (!fitSettings_.FitDistances().empty()) calibration_.UseDistanceFit(fitSettings_.FitDistances());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
@@ -378,7 +379,8 @@ void Session::Exit() {
     positions_ = services_.Hooks.CurrentPositions();
     try {
         quality_.Save(services_.Profile);
-        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints());
+        fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints(),
+                          calibration_.FitDistancePairs());
         SaveSettings(services_.Profile, settings_, positions_);
     } catch (const ProfileError& e) {
         // The run ends anyway, but the user must know that its changes are not kept.

@@ -3,12 +3,15 @@
 #include "core/Session.h"
 #include "platform/Numbers.h"
 #include "shell/DialogParts.h"
+#include "shell/DistancePairsPage.h"
+#include "shell/FitGridParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,22 +20,11 @@ namespace kestrava {
 using dialog_parts::NamedLabel;
 using dialog_parts::Px;
 using dialog_parts::Q;
+using fit_grid::ReadOnly;
 
 namespace {
 
 enum Column { ColUse, ColTabletX, ColTabletY, ColRealX, ColRealY, ColDx, ColDy, ColResidual, ColPaper, ColumnCount };
-
-QTableWidgetItem* Fixed(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
-    return text;
-}
 
 } // namespace
 
@@ -47,13 +39,15 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* intro = NamedLabel(this, "LblControlIntro",
+    auto* coordinates = new QWidget(this);
+    coordinates->setObjectName(QStringLiteral("PageCoordinates"));
+    auto* intro = NamedLabel(coordinates, "LblControlIntro",
                              QStringLiteral("Press the puck (or click on the plan) on each point of known coordinates, "
                                             "then type its coordinates in ") +
                                  Q(session.Cal().UnitText()) + QStringLiteral(". Untick a point to leave it out."),
                              true);
     const QString unit = Q(session.Cal().UnitText());
-    grid_ = new QTableWidget(0, ColumnCount, this);
+    grid_ = new QTableWidget(0, ColumnCount, coordinates);
     grid_->setObjectName(QStringLiteral("GrdControlPoints"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Tablet X"), QStringLiteral("Tablet Y"),
                                       QStringLiteral("X (") + unit + QStringLiteral(")"),
@@ -64,16 +58,27 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setAccessibleName(QStringLiteral("Control points"));
     connect(grid_, &QTableWidget::cellChanged, this, &ControlPointsDialog::CellEdited);
-
-    summary_ = NamedLabel(this, "LblFitSummary", QString(), true);
-    warnings_ = NamedLabel(this, "LblFitWarnings", QString(), true);
-    QPalette red = warnings_->palette();
-    red.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    warnings_->setPalette(red);
-
-    remove_ = new QPushButton(QStringLiteral("&Remove Point"), this);
+    summary_ = NamedLabel(coordinates, "LblFitSummary", QString(), true);
+    warnings_ = fit_grid::WarningLabel(coordinates, "LblFitWarnings");
+    remove_ = new QPushButton(QStringLiteral("&Remove Point"), coordinates);
     remove_->setObjectName(QStringLiteral("CmdRemovePoint"));
     connect(remove_, &QPushButton::clicked, this, &ControlPointsDialog::RemoveSelected);
+    auto* pointsLayout = new QVBoxLayout(coordinates);
+    pointsLayout->addWidget(intro);
+    pointsLayout->addWidget(grid_, 1);
+    pointsLayout->addWidget(summary_);
+    pointsLayout->addWidget(warnings_);
+    pointsLayout->addWidget(remove_, 0, Qt::AlignLeft);
+
+    distances_ = new DistancePairsPage(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(),
+                                       session.Settings().TabletAccuracy, session.Cal().UnitText(), this);
+    distances_->Changed = [this] { EnableOk(); };
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("TabFitKind"));
+    pages_->addTab(coordinates, QStringLiteral("&Coordinates"));
+    pages_->addTab(distances_, QStringLiteral("&Distances"));
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { EnableOk(); });
+
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("CmdOK"));
     connect(ok_, &QPushButton::clicked, this, &ControlPointsDialog::accept);
@@ -82,17 +87,13 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &ControlPointsDialog::reject);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(remove_);
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(summary_);
-    layout->addWidget(warnings_);
+    layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
-    resize(Px(11000), Px(6000));
+    resize(Px(11000), Px(6600));
 
     capture_.Begin([this](double x, double y) { Pressed(x, y); });
     Show();
@@ -101,6 +102,10 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
 ControlPointsDialog::~ControlPointsDialog() = default;
 
 void ControlPointsDialog::Pressed(double x, double y) {
+    if (pages_->currentWidget() == distances_) {
+        distances_->Press(x, y);
+        return;
+    }
     table_.Add(x, y);
     Show();
     // The new point's coordinates are typed next.
@@ -136,12 +141,9 @@ void ControlPointsDialog::Show() {
     const std::string unitText = session_.Cal().UnitText();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const auto& r = rows[static_cast<std::size_t>(i)];
-        auto* use = Fixed(QString());
-        use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        use->setCheckState(r.Used ? Qt::Checked : Qt::Unchecked);
-        grid_->setItem(i, ColUse, use);
-        grid_->setItem(i, ColTabletX, Fixed(Q(numbers::Fixed1(r.Counts.X))));
-        grid_->setItem(i, ColTabletY, Fixed(Q(numbers::Fixed1(r.Counts.Y))));
+        grid_->setItem(i, ColUse, fit_grid::UseTick(r.Used));
+        grid_->setItem(i, ColTabletX, ReadOnly(Q(numbers::Fixed1(r.Counts.X))));
+        grid_->setItem(i, ColTabletY, ReadOnly(Q(numbers::Fixed1(r.Counts.Y))));
         // Typed text stays as typed while it is being edited.
         for (int c : {ColRealX, ColRealY}) {
             QTableWidgetItem* item = grid_->item(i, c);
@@ -150,31 +152,32 @@ void ControlPointsDialog::Show() {
         }
         const FitResidual* res = table_.Residual(i);
         const auto number = [&](double v) { return res ? Q(numbers::Fixed(v, 3)) : QString(); };
-        grid_->setItem(i, ColDx, Fixed(number(res ? res->Dx : 0)));
-        grid_->setItem(i, ColDy, Fixed(number(res ? res->Dy : 0)));
-        grid_->setItem(i, ColResidual, Fixed(number(res ? res->Length : 0)));
+        grid_->setItem(i, ColDx, ReadOnly(number(res ? res->Dx : 0)));
+        grid_->setItem(i, ColDy, ReadOnly(number(res ? res->Dy : 0)));
+        grid_->setItem(i, ColResidual, ReadOnly(number(res ? res->Length : 0)));
         QString paper = number(res ? table_.PaperMm(*res) : 0);
         if (i == worst && table_.Fit().HasCheck()) paper += QStringLiteral("  worst");
-        grid_->setItem(i, ColPaper, Fixed(paper));
-        for (int c = 0; c < ColumnCount; ++c)
-            if (QTableWidgetItem* item = grid_->item(i, c)) {
-                QFont font = item->font();
-                font.setBold(i == worst && table_.Fit().HasCheck());
-                item->setFont(font);
-            }
+        grid_->setItem(i, ColPaper, ReadOnly(paper));
+        fit_grid::SetRowBold(grid_, i, i == worst && table_.Fit().HasCheck());
     }
     filling_ = false;
-    summary_->setText(Q(Lines(table_.Summary())));
-    const std::string warnings = Lines(table_.Warnings());
-    warnings_->setText(Q(warnings));
-    warnings_->setVisible(!warnings.empty());
-    ok_->setEnabled(table_.CanAccept());
+    summary_->setText(fit_grid::JoinLines(table_.Summary()));
+    fit_grid::ShowLines(warnings_, table_.Warnings());
     remove_->setEnabled(!rows.empty());
+    EnableOk();
+}
+
+bool ControlPointsDialog::ByDistances() const { return pages_ && pages_->currentWidget() == distances_; }
+
+void ControlPointsDialog::EnableOk() {
+    if (ok_) ok_->setEnabled(ByDistances() ? distances_->Table().CanAccept() : table_.CanAccept());
 }
 
 void ControlPointsDialog::accept() {
     capture_.End();
-    if (!session_.Cal().UseFit(table_.PairsInMetres())) return;
+    const bool used = ByDistances() ? session_.Cal().UseDistanceFit(distances_->Table().PairsInMetres())
+                                    : session_.Cal().UseFit(table_.PairsInMetres());
+    if (!used) return;
     QDialog::accept();
 }
 

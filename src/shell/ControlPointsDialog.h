@@ -8,14 +8,17 @@
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace kestrava {
 
+class DistancePairsPage;
 class Session;
 
 // Settings > Scale from Control Points: the user presses the puck (or clicks on the plan) on points
-// of known coordinates and types each one's coordinates; the fit, each point's residual and the
+// of known coordinates and types each one's coordinates (or, on the second page, on the ends of known
+// distances); the fit, each point's residual and the
 // shape of the fit are shown as they change. Modeless and on top, so the tablet and the plan keep
 // working beneath it. OK puts the fit in force.
 class ControlPointsDialog : public QDialog {
@@ -35,6 +38,8 @@ private:
     void CellEdited(int row, int column);
     void RemoveSelected();
     void Show();
+    bool ByDistances() const;
+    void EnableOk();
 
     Session& session_;
     ControlPointTable table_;
@@ -44,6 +49,8 @@ private:
     QLabel* warnings_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    DistancePairsPage* distances_ = nullptr;
     bool filling_ = false;
 };
 

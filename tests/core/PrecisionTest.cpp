@@ -229,3 +229,29 @@ TEST_F(PrecisionTest, RepeatIsRefusedWhereItWouldCountWrongly) {
 
 } // namespace
 } // namespace kestrava::testing
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, ADistanceFitMeasuresAndSurvivesARestart) {
+    Started();
+    // Tapes along, across and diagonally over paper stretched 1 % along X: 1000 counts are 10.1 m.
+    const std::vector<DistancePair> tapes = {{{1000, 1000}, {2000, 1000}, 10.1},
+                                             {{1000, 1000}, {1000, 2000}, 10},
+                                             {{1000, 1000}, {2000, 2000}, std::hypot(10.1, 10)},
+                                             {{2000, 1000}, {1000, 2000}, std::hypot(10.1, 10)}};
+    ASSERT_TRUE(session->Cal().UseDistanceFit(tapes));
+    Square(1000, 1000, 1000);
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 101, 1e-6);
+    session->Exit();
+    EXPECT_EQ(profile.Read("Control Points", "Distances"), "4");
+    EXPECT_EQ(profile.Read("Control Points", "Count"), "0");
+    Started();
+    ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(Text("TxtFit"), "Distance fit, 4 pairs");
+    Square(1000, 1000, 1000);
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 101, 1e-6);
+}
+
+} // namespace
+} // namespace kestrava::testing

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -97,6 +98,27 @@ TEST_F(ControlPointsDialogTest, ClicksBecomePointsTypedCoordinatesAFitAndOkPutsI
     for (const auto& c : corners) PointAt(c[0], c[1]);
     PointAt(corners[0][0], corners[0][1]);
     EXPECT_EQ(session->Model().Text("TxtArea"), "100.0");
+}
+
+TEST_F(ControlPointsDialogTest, TheDistancesPageFitsFromKnownLengths) {
+    Open();
+    auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("TabFitKind"));
+    pages->setCurrentIndex(1);
+    auto* distances = dialog->findChild<QTableWidget*>(QStringLiteral("GrdDistances"));
+    EXPECT_FALSE(Button("CmdOK")->isEnabled());
+    // 1000 counts are 10 m at 1:100; the tape says 10.1 m: the paper has shrunk 1 %.
+    PointAt(1000, 1000);
+    PointAt(2000, 1000);
+    ASSERT_EQ(distances->rowCount(), 1);
+    distances->item(0, 5)->setText(QStringLiteral("10.1"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("LblDistanceSummary"))->text().toStdString(),
+              "Distance fit of 1 pair.\nScale 1:101 in every direction.");
+    ASSERT_TRUE(Button("CmdOK")->isEnabled());
+    QTest::mouseClick(Button("CmdOK"), Qt::LeftButton);
+    ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(session->Model().Text("TxtScale"), "1:101\u2248");
+    EXPECT_EQ(session->Model().Text("TxtFit"), "Distance fit, 1 pair");
+    EXPECT_EQ(session->Points().Count(), 0);
 }
 
 TEST_F(ControlPointsDialogTest, CancelKeepsTheScaleAndGivesThePointsBack) {
