@@ -1,7 +1,7 @@
 // Kestrava: the program. Reads its options, finds the settings file and opens the main window.
 #include "platform/Profile.h"
 #include "platform/SettingsLocation.h"
-#include "shell/Artwork.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/DrawingCommands.h"
 #include "shell/MainWindow.h"
 
@@ -69,12 +69,7 @@ int main(int argc, char** argv) {
     // desktop asks.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
-    QApplication::setWindowIcon(kestrava::AppIcon());
-    // The run ends through the exit sequence alone, which saves the settings first.
-    QApplication::setQuitOnLastWindowClosed(false);
+    kestrava::SetUpApplication(KESTRAVA_VERSION);
 
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();

@@ -255,3 +255,34 @@ TEST_F(PrecisionTest, ADistanceFitMeasuresAndSurvivesARestart) {
 
 } // namespace
 } // namespace kestrava::testing
+
+#include "core/FigureCsv.h"
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, TheListTheCsvAndTheReportCarryThePlusMinus) {
+    Started();
+    Square(1000, 1000, 1000);
+    session->Command("MnuRepeatFigure");
+    Outline({{1000, 1000}, {2010, 1000}, {2010, 2000}, {1000, 2000}});
+    session->Command("MnuLengthMode");
+    Click(1000, 1000);
+    Click(2000, 1000);
+    Click(2000, 1000, 2);
+    const TableUnits units;
+    const std::string csv = FiguresText(session->Figures().Figures(), units, Rfc4180Csv);
+    const std::string header = csv.substr(0, csv.find("\r\n"));
+    EXPECT_NE(header.find("\"\u00b1 Length [M]\",\"\u00b1 Area [Sq.M]\""), std::string::npos) << header;
+    // A: the mean of 100 and 101 with s / sqrt(2) = 0.5, its perimeters 40 and 40.2 give 0.1; B: a
+    // line, no area.
+    EXPECT_NE(csv.find(",0.1,0.5\r\n"), std::string::npos) << csv;
+    const std::string lineRow = csv.substr(csv.rfind("\"B\""));
+    EXPECT_EQ(lineRow.substr(lineRow.size() - 3), ",\r\n") << lineRow;
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[0], units),
+              "A: area \u00b10.5 Sq.M (0.50 %), length \u00b10.1 M (0.25 %), mean of 2 tracings");
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[1], units), "B: length \u00b10.02 M (0.20 %)");
+}
+
+} // namespace
+} // namespace kestrava::testing
