@@ -4,6 +4,7 @@
 #include "shell/ApplicationSetup.h"
 #include "shell/DrawingCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowSystemSetup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     // Fractional scale factors (125 %, 150 %) are used as they are, so the window is as large as the
     // desktop asks.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    kestrava::PrepareWindowSystem();
     QApplication app(argc, argv);
     kestrava::SetUpApplication(KESTRAVA_VERSION);
 

@@ -161,6 +161,7 @@ private:
     void FigureFinished();
     void ShowUncertainty();
     void RepeatLastFigure();
+    void RestoreFit(const Job& job);
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();

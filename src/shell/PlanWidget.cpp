@@ -1,5 +1,7 @@
 #include "shell/PlanWidget.h"
 
+#include "shell/FramePacer.h"
+
 #include "core/Session.h"
 #include "shell/DrawingLayer.h"
 #include "shell/PlanNavigator.h"
@@ -24,7 +26,7 @@ constexpr QSize StartButtonSize{1056 / 15, 624 / 15};
 
 } // namespace
 
-PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
+PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent), pacer_(std::make_unique<FramePacer>(*this)) {
     setObjectName(QStringLiteral("Plan"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -49,10 +51,12 @@ PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
     // redraw of many lines does not build a region of as many pieces.
     surface_.OnChanged = [this] {
         unpainted_ |= surface_.TakeChangedArea();
-        update(unpainted_);
+        pacer_->Request(unpainted_);
     };
     navigator_ = new PlanNavigator(*this);
 }
+
+PlanWidget::~PlanWidget() = default;
 
 void PlanWidget::SetSession(Session* session) {
     session_ = session;
@@ -93,6 +97,7 @@ bool PlanWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void PlanWidget::paintEvent(QPaintEvent* event) {
     unpainted_ = QRect();
+    pacer_->Painted();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     if (underlay_ && underlay_->Active()) {
