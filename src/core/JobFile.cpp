@@ -225,8 +225,6 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document) {
         plan.back().End = true;
         plan.back().Letter = letter;
     }
-    if (plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
-        Fail("it holds more points than Kestrava can keep (" + std::to_string(PointList::MaximumCount) + ")");
     return plan;
 }
 
@@ -238,6 +236,16 @@ const std::vector<std::string>& JobControlNames() {
         "TxtLHist",   "TxtAHist",    "TxtVHist",  "TxtCFHist", "TxtCostHist",   "TxtAccumL", "TxtAccumA",
         "TxtAccumV",  "TxtAccumCF",  "TxtAccumCost", "MnuCFStart", "MnuCFStop"};
     return names;
+}
+
+std::string JobRefusal(const Job& job) {
+    if (job.Plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
+        return "it holds " + std::to_string(job.Plan.size()) + " points, more than the " +
+               std::to_string(PointList::MaximumCount) + " a session can keep";
+    if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum))
+        return "it holds " + std::to_string(job.Labels.size()) + " labels, more than the " +
+               std::to_string(LabelStore::Maximum) + " a session can keep";
+    return {};
 }
 
 JsonValue JobToJson(const Job& job, const std::string& savedAt) {
@@ -342,7 +350,6 @@ Job JobFromJson(const JsonValue& doc) {
         if (l.GetType() != JsonValue::Type::Object) Fail("a label is not an object");
         job.Labels.push_back({static_cast<float>(Number(l, "x")), static_cast<float>(Number(l, "y")), Text(l, "text")});
     }
-    if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum)) Fail("it holds more labels than Kestrava can keep");
     const JsonValue& results = Need(doc, "results", JsonValue::Type::Object);
     job.Totals.CurrentLength = Number(results, "currentLength");
     job.Totals.CurrentArea = Number(results, "currentArea");

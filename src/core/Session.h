@@ -158,6 +158,8 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    // The plan drawn again after a change of its figures; RedrawPlan once running.
+    void ShowPlan();
     void FigureFinished();
     void ShowUncertainty();
     void RepeatLastFigure();

@@ -91,7 +91,13 @@ void Session::RestoreJob(const Job& job) {
         model_.SetEnabled(c.Name, c.Enabled);
     }
     plan_.SetHighlight(0);
-    RedrawPlan();
+    ShowPlan();
+}
+
+void Session::ShowPlan() {
+    // Before Start the history windows stay hidden, as they always have.
+    if (digitiser_.Running) RedrawPlan();
+    else plan_.Redraw();
 }
 
 } // namespace kestrava
