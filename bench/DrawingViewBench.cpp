@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -177,6 +178,36 @@ int main(int argc, char** argv) {
         }
     }
     Print("pan step repaint, warm (80 steps)", Summarise(pans), "ms");
+    {
+        std::vector<double> redraw, paint;
+        for (int step = 0; step < 20; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            session.ViewChanged();
+            redraw.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            plan.repaint();
+            paint.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        Print("  of which the plan's redraw", Summarise(redraw), "ms");
+        Print("  of which the widget's paint", Summarise(paint), "ms");
+        std::vector<double> layer, multiply;
+        QImage target(plan.size() * plan.devicePixelRatioF(), QImage::Format_RGB32);
+        for (int step = 0; step < 20; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            QPainter painter(&target);
+            window.Drawings().Layer().Paint(painter, target.rect());
+            layer.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.drawImage(QPointF(0, 0), plan.Surface().Image());
+            painter.end();
+            multiply.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        Print("  the drawing's tiles alone", Summarise(layer), "ms");
+        Print("  the plan multiplied over them", Summarise(multiply), "ms");
+    }
     Print("zoom step repaint, warm (80 steps)", Summarise(zooms), "ms");
 
     if (!screens.isEmpty()) {

@@ -194,7 +194,7 @@ void Session::RedrawPlan() {
 }
 
 void Session::Undo() {
-    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) RedrawPlan();
+    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) ShowPlan();
 }
 
 void Session::CancelFigure() {
@@ -212,7 +212,7 @@ void Session::DeleteSelectedFigure() {
     const int letter = plan_.Highlight();
     if (letter == 0 || !edits_.Delete(letter)) return;
     plan_.SetHighlight(0);
-    RedrawPlan();
+    ShowPlan();
 }
 
 void Session::DepthTyped(const std::string& text) { calibration_.DepthTyped(text); }

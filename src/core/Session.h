@@ -158,9 +158,12 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    // The plan drawn again after a change of its figures; RedrawPlan once running.
+    void ShowPlan();
     void FigureFinished();
     void ShowUncertainty();
     void RepeatLastFigure();
+    void RestoreFit(const Job& job);
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();

@@ -77,7 +77,10 @@ QPointF PlanWidget::ToWidget(double x, double y) const {
     return {p.X, p.Y};
 }
 
-void PlanWidget::ViewMoved() { navigator_->ViewMoved(); }
+void PlanWidget::ViewMoved() {
+    if (underlay_) underlay_->Moved();
+    navigator_->ViewMoved();
+}
 
 int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
     int code = 0;
@@ -101,8 +104,8 @@ void PlanWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     if (underlay_ && underlay_->Active()) {
-        underlay_->Paint(painter, event->rect());
-        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        underlay_->PaintUnderPlan(painter, event->rect(), surface_.Image());
+        return;
     }
     // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
     painter.drawImage(QPointF(0, 0), surface_.Image());

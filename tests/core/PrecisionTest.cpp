@@ -286,3 +286,42 @@ TEST_F(PrecisionTest, TheListTheCsvAndTheReportCarryThePlusMinus) {
 
 } // namespace
 } // namespace kestrava::testing
+
+#include "core/JobFile.h"
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, AJobKeepsItsFitWithEveryFigureAndPutsItBack) {
+    Started();
+    ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
+    GroundSquare();
+    const Job job = session->CaptureJob();
+    ASSERT_EQ(job.Figures.size(), 1u);
+    EXPECT_EQ(job.Figures[0].Calibration.FitPoints.size(), 4u);
+    const JsonValue document = JobToJson(job, "now");
+    const Job read = JobFromJson(document);
+    ASSERT_EQ(read.Calibration.FitPoints.size(), 4u);
+    EXPECT_EQ(read.Figures[0].Calibration.FitPoints[2].Target.X, job.Calibration.FitPoints[2].Target.X);
+    EXPECT_EQ(read.Figures[0].Uncertainty.Area, job.Figures[0].Uncertainty.Area);
+
+    // A fresh session at a typed scale takes the job's fit back, and measures through it.
+    Started();
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+    session->RestoreJob(read);
+    ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(Text("TxtFit"), "Affine fit, 4 points");
+    GroundSquare();
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 100, 1e-6);
+    EXPECT_EQ(JobToJson(session->CaptureJob(), "now").Find("calibration")->Find("fitPoints")->Items().size(), 20u);
+
+    // A job saved at a typed scale brings that scale back, not the fit in force now.
+    Started();
+    const Job plain = session->CaptureJob();
+    session->Cal().UseFit(SheetCorners());
+    session->RestoreJob(JobFromJson(JobToJson(plain, "now")));
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+}
+
+} // namespace
+} // namespace kestrava::testing
