@@ -12,6 +12,7 @@
 #include "shell/DrawingLayer.h"
 #include "shell/MainWindow.h"
 #include "shell/PlanWidget.h"
+#include "shell/WindowSystemSetup.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ void ZoomAt(Session& session, double zoom, double px, double py) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWindowSystem(); // as the program does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

@@ -2,8 +2,10 @@
 
 #include "core/Session.h"
 #include "shell/PlanWidget.h"
+#include "shell/PlanMultiply.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -27,22 +29,6 @@ namespace {
 
 // Smoothing comes back this long after the last zoom or pan step.
 constexpr int SettleMs = 150;
-
-// The plan's pixels multiplied into the drawing's: white leaves the drawing as it is.
-void Multiply(QImage& drawing, const QImage& plan, const QRect& devicePixels) {
-    const QRect area = devicePixels & drawing.rect() & plan.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb* over = reinterpret_cast<const QRgb*>(plan.constScanLine(y));
-        QRgb* under = reinterpret_cast<QRgb*>(drawing.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = over[x];
-            if ((p & 0xffffffu) == 0xffffffu) continue;
-            const QRgb d = under[x];
-            under[x] = qRgb((qRed(d) * qRed(p) + 127) / 255, (qGreen(d) * qGreen(p) + 127) / 255,
-                            (qBlue(d) * qBlue(p) + 127) / 255);
-        }
-    }
-}
 
 } // namespace
 
@@ -71,13 +57,27 @@ void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QI
         Paint(under, area);
     }
     const qreal ratio = plan.devicePixelRatio();
-    Multiply(composed_, plan, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    MultiplyPlan(composed_, plan, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
     painter.drawImage(QPointF(0, 0), composed_);
 }
 
-DrawingLayer::~DrawingLayer() = default;
+DrawingLayer::~DrawingLayer() {
+    if (source_) KeepFillThreads(false);
+}
+
+void DrawingLayer::KeepFillThreads(bool keep) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (keep) {
+        savedExpiryMs_ = pool->expiryTimeout();
+        if (savedExpiryMs_ >= 0 && savedExpiryMs_ < FillThreadsKeptMs) pool->setExpiryTimeout(FillThreadsKeptMs);
+    } else {
+        pool->setExpiryTimeout(savedExpiryMs_);
+    }
+}
 
 void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
+    if (source && !source_) KeepFillThreads(true);
+    if (!source && source_) KeepFillThreads(false);
     renderer_.reset();
     cache_.Clear();
     complete_ = false;

@@ -23,6 +23,9 @@ class DrawingLayer : public QObject {
 public:
     // Tiles kept: 64 MB, about a thousand grey or 256 colour tiles, several screens' worth.
     static constexpr qsizetype CacheBytes = 64LL * 1024 * 1024;
+    // Qt splits big fills over the global pool's threads. While a sheet is shown they are kept this
+    // long between repaints, instead of being started afresh for every fill of every zoom or pan step.
+    static constexpr int FillThreadsKeptMs = 2000;
 
     explicit DrawingLayer(PlanWidget& plan);
     ~DrawingLayer() override;
@@ -52,6 +55,7 @@ public:
 
 private:
     void Arrived(const TileKey& key, const QImage& image);
+    void KeepFillThreads(bool keep);
     bool DrawCoarser(QPainter& painter, const QTransform& paperToWidget, const TileKey& key);
 
     PlanWidget& plan_;
@@ -62,6 +66,7 @@ private:
     bool moving_ = false;
     QTimer* settle_;
     QImage composed_; // device pixels of the plan view
+    int savedExpiryMs_ = 0; // the pool's own expiry, put back when the sheet is closed
 };
 
 } // namespace kestrava

@@ -104,6 +104,9 @@ bool PrintScreenTo(Session& session, QPrinter& printer, const DrawingSource* dra
     const DrawingState& sheet = session.Drawings().State();
     session.DrawPrintedPlan(page, area, [&](const CountRect& frame) {
         if (drawing && sheet.Open()) PrintDrawing(painter, page, *drawing, sheet.PaperToCounts, frame);
+        // Only what the view shows: figures running out of it end at its edge, as on the screen.
+        if (area == PrintedArea::View)
+            painter.setClipRect(QRectF(page.Map(frame.Left, frame.Top), page.Map(frame.Right, frame.Bottom)).normalized());
     });
     return painter.end();
 }

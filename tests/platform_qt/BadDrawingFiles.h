@@ -51,6 +51,21 @@ inline QByteArray EncryptedPdf() {
                              "<0123456789abcdef0123456789abcdef>] >>\n%%EOF\n");
 }
 
+// A well-formed PDF (objects, cross-reference table, trailer) whose page tree has no pages.
+inline QByteArray PdfWithoutPages() {
+    const QByteArray objects[] = {QByteArrayLiteral("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"),
+                                  QByteArrayLiteral("2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n")};
+    QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n");
+    QByteArray xref = QByteArrayLiteral("xref\n0 3\n0000000000 65535 f \n");
+    for (const QByteArray& object : objects) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + QByteArrayLiteral(" 00000 n \n");
+        pdf += object;
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + xref + QByteArrayLiteral("trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n") + start +
+           QByteArrayLiteral("\n%%EOF\n");
+}
+
 inline bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

@@ -121,6 +121,7 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
     ASSERT_TRUE(Write(Path("notes.txt"), "not a drawing at all\n"));
     ASSERT_TRUE(Write(Path("damaged.pdf"), "%PDF-1.4\n\x01\x02 garbage without objects\n"));
     ASSERT_TRUE(Write(Path("locked.pdf"), EncryptedPdf()));
+    ASSERT_TRUE(Write(Path("blank.pdf"), PdfWithoutPages()));
     ASSERT_TRUE(Write(Path("huge.png"), PngHeaderOnly(60000, 60000)));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.pdf")));
     const struct {
@@ -133,6 +134,7 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
         {"notes.txt", "the file is not a PDF file or a PNG, JPEG, TIFF or BMP image"},
         {"damaged.pdf", "the PDF file is damaged"},
         {"locked.pdf", "the PDF file is protected by a password or encrypted"},
+        {"blank.pdf", "the PDF file has no pages"},
         {"huge.png", "the image is too big: 60000 x 60000 pixels need more than 1024 MB of memory"},
     };
     for (const auto& c : cases) {

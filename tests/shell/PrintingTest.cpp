@@ -228,30 +228,47 @@ std::pair<int, int> GreyRange(const QImage& page, QPoint centre, int half = 4) {
     return {lightest, darkest};
 }
 
-TEST_F(PrintingTest, PrintScreenPutsTheDrawingInLightGreyUnderTheFigures) {
-    Run("Emulation=Format7\r\n");
-    const QString file = dir_.filePath(QStringLiteral("plan.pdf"));
-    ASSERT_TRUE(drawing_maker::WritePdf(file, {}));
-    const drawing_file::Opened opened = drawing_file::OpenPage(drawing_file::Examine(file), 0);
-    ASSERT_TRUE(opened.Source);
-    DrawingState sheet;
-    sheet.Path = file.toStdString();
-    sheet.Name = "plan.pdf";
-    sheet.WidthMm = opened.Source->WidthMm();
-    sheet.HeightMm = opened.Source->HeightMm();
-    rig_->S().Drawings().Open(sheet);
-    rig_->Start();
-    auto counts = [&](double u, double v) {
+// The generated A3 sheet opened with the mouse, and its 200 x 120 mm rectangle traced from
+// (60, 50) mm: a source that is null fails the test.
+class DrawingPrintingTest : public PrintingTest {
+protected:
+    drawing_file::Opened TracedOverTheTestSheet() {
+        Run("Emulation=Format7\r\n");
+        const QString file = dir_.filePath(QStringLiteral("plan.pdf"));
+        EXPECT_TRUE(drawing_maker::WritePdf(file, {}));
+        drawing_file::Opened opened = drawing_file::OpenPage(drawing_file::Examine(file), 0);
+        if (!opened.Source) return opened;
+        DrawingState sheet;
+        sheet.Path = file.toStdString();
+        sheet.Name = "plan.pdf";
+        sheet.WidthMm = opened.Source->WidthMm();
+        sheet.HeightMm = opened.Source->HeightMm();
+        rig_->S().Drawings().Open(sheet);
+        rig_->Start();
+        rig_->Outline({SheetCounts(60, 50), SheetCounts(260, 50), SheetCounts(260, 170), SheetCounts(60, 170)});
+        return opened;
+    }
+    // Paper millimetres on the sheet to tablet counts.
+    std::pair<double, double> SheetCounts(double u, double v) const {
         const FitPoint c = rig_->S().Drawings().State().PaperToCounts.Apply({u, v});
-        return std::pair<double, double>{c.X, c.Y};
-    };
-    rig_->Outline({counts(60, 50), counts(260, 50), counts(260, 170), counts(60, 170)});
+        return {c.X, c.Y};
+    }
+    // Where the printed page puts the frame of `area`.
+    PageMap PrintedFrame(PrintedArea area) const {
+        RecordingSurface frame;
+        rig_->S().DrawPrintedPlan(frame, area);
+        EXPECT_FALSE(frame.Ops.empty());
+        if (frame.Ops.empty()) return PageMap();
+        const RecordingSurface::Op& f = frame.Ops.front();
+        return PageMap({f.X1, f.Y1, f.X2, f.Y2});
+    }
+};
 
-    RecordingSurface frame;
-    rig_->S().DrawPrintedPlan(frame);
-    ASSERT_FALSE(frame.Ops.empty());
-    const RecordingSurface::Op& f = frame.Ops.front();
-    const PageMap map({f.X1, f.Y1, f.X2, f.Y2});
+TEST_F(DrawingPrintingTest, PrintScreenPutsTheDrawingInLightGreyUnderTheFigures) {
+    const drawing_file::Opened opened = TracedOverTheTestSheet();
+    ASSERT_TRUE(opened.Source);
+    auto counts = [&](double u, double v) { return SheetCounts(u, v); };
+    const PageMap map = PrintedFrame(PrintedArea::Plan);
     const QImage page =
         PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, opened.Source.get(), PrintedArea::Plan));
     ASSERT_FALSE(page.isNull());
@@ -267,6 +284,39 @@ TEST_F(PrintingTest, PrintScreenPutsTheDrawingInLightGreyUnderTheFigures) {
     // Without the drawing the border is not there.
     const QImage plain = PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, nullptr));
     EXPECT_EQ(GreyRange(plain, map.At(bx, by)).second, 255);
+}
+
+TEST_F(DrawingPrintingTest, VisibleAreaPrintsOnlyWhatTheViewShows) {
+    const drawing_file::Opened opened = TracedOverTheTestSheet();
+    ASSERT_TRUE(opened.Source);
+    // Magnified four times about the rectangle's top-left corner: its top edge runs out of the view
+    // on the right, and the sheet's far corner is not in it.
+    Session& session = rig_->S();
+    session.ViewportResized(800, 600);
+    const auto [cx, cy] = SheetCounts(60, 50);
+    const PixelPoint corner = session.View().ToPixels(cx, cy);
+    session.View().ZoomAbout(4, corner.X, corner.Y);
+    session.ViewChanged();
+    const CountRect view = session.View().Visible();
+    const auto [ex, ey] = SheetCounts(160, 50);
+    ASSERT_GT(ex, view.Right); // the middle of the top edge is outside the view
+    const auto [nx, ny] = SheetCounts(62, 50);
+    ASSERT_LT(nx, view.Right);
+
+    const PageMap visible = PrintedFrame(PrintedArea::View);
+    const QImage page =
+        PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, opened.Source.get(), PrintedArea::View));
+    ASSERT_FALSE(page.isNull());
+    // The part of the edge the view shows is printed where the view's frame puts it, magnified: the
+    // visible frame is far smaller than the whole one, so the same edge lies much further right.
+    EXPECT_GT(InkAround(page, visible.At(nx, ny), Ink::Black), 0);
+    const PageMap whole = PrintedFrame(PrintedArea::Plan);
+    EXPECT_GT(visible.At(nx, ny).x() - visible.At(cx, cy).x(), 3 * (whole.At(nx, ny).x() - whole.At(cx, cy).x()));
+    // Nothing of the sheet or the figures beyond the view: the page right of the frame is white.
+    const QPoint right = visible.At(view.Right, (view.Top + view.Bottom) / 2);
+    EXPECT_EQ(InkIn(page, right + QPoint(4, -page.height()), QSize(page.width(), 2 * page.height()), Ink::Black), 0);
+    const auto [fx, fy] = SheetCounts(400, 290);
+    EXPECT_FALSE(page.rect().contains(visible.At(fx, fy)) && InkAround(page, visible.At(fx, fy), Ink::Black) > 0);
 }
 
 TEST_F(PrintingTest, PageFrameComesFromTheTabletSizeAndResolution) {
