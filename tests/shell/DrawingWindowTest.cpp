@@ -1,4 +1,5 @@
 #include "DrawingMaker.h"
+#include "MainWindowFakes.h"
 #include "ShellTestApp.h"
 #include "core/Session.h"
 #include "digitiser/ReportEncoder.h"
@@ -44,22 +45,14 @@ const char* const MouseIni =
 // The test sheet's rectangle: 200 by 120 mm on A3, 20 by 12 m at 1:100.
 const QRectF Rectangle = drawing_maker::Sheet{}.RectangleMm;
 
-class DrawingWindowTest : public ::testing::Test {
+class DrawingWindowTest : public ::testing::Test, protected testing::MainWindowFakes {
 protected:
     DrawingWindowTest() : app_(test::ShellTestApp()) {}
     ~DrawingWindowTest() override { window_.reset(); }
 
     MainWindow& Open(const std::string& ini = MouseIni) {
         WriteFile(dir_.File("Kestrava.Ini"), ini);
-        MainWindowServices services;
-        services.Port = &port_;
-        services.Dialogs = &dialogs_;
-        services.Clipboard = &clipboard_;
-        services.Sound = &sound_;
-        services.Clock = &clock_;
-        services.Timers = &clock_;
-        services.Help = &help_;
-        services.EndProgram = [] {};
+        const MainWindowServices services = Services([] {});
         window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), services);
         window_->resize(1100, 760);
         window_->show();
@@ -132,12 +125,6 @@ protected:
 
     QApplication& app_;
     TempDir dir_;
-    testing::FakeSerialPort port_;
-    testing::FakeDialogs dialogs_;
-    testing::FakeClipboard clipboard_;
-    testing::FakeSound sound_;
-    testing::FakeClock clock_;
-    testing::FakeHelp help_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -1,3 +1,4 @@
+#include "MainWindowFakes.h"
 #include "ShellTestApp.h"
 #include "core/Session.h"
 #include "platform/TempDir.h"
@@ -52,22 +53,14 @@ const char* const MeasuringIni =
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // The main window of one run on a settings file of the test's own, on fake services.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected testing::MainWindowFakes {
 protected:
     MainWindowTest() : app_(test::ShellTestApp()) {}
     ~MainWindowTest() override { window_.reset(); }
 
     MainWindow& Open(const std::string& ini = MeasuringIni, bool fakeEnd = true) {
         WriteFile(IniPath(), ini);
-        MainWindowServices services;
-        services.Port = &port_;
-        services.Dialogs = &dialogs_;
-        services.Clipboard = &clipboard_;
-        services.Sound = &sound_;
-        services.Clock = &clock_;
-        services.Timers = &clock_;
-        services.Help = &help_;
-        if (fakeEnd) services.EndProgram = [this] { ++ended_; };
+        const MainWindowServices services = Services(fakeEnd ? std::function<void()>([this] { ++ended_; }) : nullptr);
         window_ = std::make_unique<MainWindow>(IniPath(), services);
         window_->show();
         window_->activateWindow();
@@ -112,12 +105,6 @@ protected:
 
     QApplication& app_;
     TempDir dir_;
-    FakeSerialPort port_;
-    FakeDialogs dialogs_;
-    FakeClipboard clipboard_;
-    FakeSound sound_;
-    FakeClock clock_;
-    FakeHelp help_;
     int ended_ = 0;
     std::unique_ptr<MainWindow> window_;
 };

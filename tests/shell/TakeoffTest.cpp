@@ -1,4 +1,5 @@
 #include "DrawingMaker.h"
+#include "MainWindowFakes.h"
 #include "ShellTestApp.h"
 #include "core/Session.h"
 #include "platform/TempDir.h"
@@ -64,7 +65,7 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class TakeoffTest : public ::testing::Test {
+class TakeoffTest : public ::testing::Test, protected testing::MainWindowFakes {
 protected:
     TakeoffTest() { test::ShellTestApp(); }
     ~TakeoffTest() override { window_.reset(); }
@@ -72,15 +73,7 @@ protected:
     MainWindow& Start() {
         window_.reset();
         WriteFile(dir_.File("Kestrava.Ini"), Ini);
-        MainWindowServices services;
-        services.Port = &port_;
-        services.Dialogs = &dialogs_;
-        services.Clipboard = &clipboard_;
-        services.Sound = &sound_;
-        services.Clock = &clock_;
-        services.Timers = &clock_;
-        services.Help = &help_;
-        services.EndProgram = [this] { ++ended_; };
+        const MainWindowServices services = Services([this] { ++ended_; });
         window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), services);
         window_->show();
         return *window_;
@@ -154,12 +147,6 @@ protected:
     }
 
     TempDir dir_;
-    FakeSerialPort port_;
-    FakeDialogs dialogs_;
-    FakeClipboard clipboard_;
-    FakeSound sound_;
-    FakeClock clock_;
-    FakeHelp help_;
     int ended_ = 0;
     std::unique_ptr<MainWindow> window_;
 };
