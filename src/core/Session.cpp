@@ -176,7 +176,10 @@ void Session::ViewportResized(double width, double height) {
 void Session::ViewChanged() {
     plan_.SetFrame();
     // Only the plan: the history windows stay where they are while the user zooms.
-    if (digitiser_.Running || desk_.State().Open()) plan_.Redraw();
+    if (digitiser_.Running || desk_.State().Open()) {
+        services_.Hooks.ClearPlanView();
+        plan_.Redraw();
+    }
     services_.Hooks.PlanViewMoved();
 }
 

@@ -76,6 +76,7 @@ public:
     WindowPositions CurrentPositions() override;
     void HideMainWindow() override;
     void PlanViewMoved() override;
+    void ClearPlanView() override;
     void EndProgram() override;
 
 protected:
