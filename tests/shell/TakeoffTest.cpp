@@ -515,5 +515,25 @@ TEST_F(TakeoffTest, ListAndCsvCarryEachFiguresPlusMinus) {
     EXPECT_NEAR(std::stod(rows[1][static_cast<std::size_t>(plusArea)]), listed * feetPerMetre * feetPerMetre, 0.06);
 }
 
+// A table wider than the page, with the plus-minus columns and a long check text, is set smaller so
+// that its last columns are still on the page.
+TEST_F(TakeoffTest, ReportKeepsEveryColumnOfTheTableOnThePage) {
+    Start();
+    TraceAJob();
+    QDir().mkpath(Path("reports"));
+    T().ReportDestination = {false, Path("reports")};
+    window_->RunCommand("MnuPrintReport");
+    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const std::string text = tool.readAllStandardOutput().toStdString();
+    QTableWidget& table = T().Figures().Table();
+    for (const char* last : {"Depth (m)", "Check", "crosses itself"})
+        EXPECT_NE(text.find(last), std::string::npos) << last << "\n" << text;
+    EXPECT_NE(text.find(table.horizontalHeaderItem(0)->text().toStdString()), std::string::npos);
+}
+
 } // namespace
 } // namespace kestrava
