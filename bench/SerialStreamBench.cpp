@@ -24,6 +24,7 @@
 // pseudo-terminal and notes CLOCK_MONOTONIC just before each write; the times come back through
 // shared memory after the run. Exit status 0 when the run completed, whatever the figures; 1 when it
 // could not be run.
+#include "ReferenceCross.h"
 #include "TabletScript.h"
 #include "core/Session.h"
 #include "digitiser/DigitiserReader.h"
@@ -32,9 +33,13 @@
 #include "platform/DisplayModel.h"
 #include "platform/qt/QtSerialPort.h"
 #include "shell/MainWindow.h"
+#include "shell/PlanWidget.h"
+#include "shell/WindowSystemSetup.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtGlobal>
@@ -47,6 +52,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <pty.h>
 #include <signal.h>
 #include <string>
@@ -62,7 +69,7 @@ namespace {
 
 using namespace kestrava;
 
-constexpr int kFormat = 2;
+int kFormat = 2; // --format
 constexpr double kLatencyTarget = 2e-3;  // seconds
 constexpr double kCpuTarget = 2.0;       // per cent of one core
 
@@ -165,6 +172,21 @@ class WatchedPort : public QtSerialPort {
     long Reads = 0;
 };
 
+// Notes when a widget is painted while the stream runs: the pixels of a pass reach the screen with the
+// first paint after it.
+class PaintClock : public QObject {
+  public:
+    PaintClock(std::vector<std::int64_t>& at, const bool& streaming) : at_(at), streaming_(streaming) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (streaming_ && event->type() == QEvent::Paint) at_.push_back(NowNs());
+        return false;
+    }
+
+  private:
+    std::vector<std::int64_t>& at_;
+    const bool& streaming_;
+};
+
 struct Pass {
     std::int64_t At;   // the decoded point reached the session
     std::string Burst; // what the pass took from the input buffer
@@ -178,7 +200,8 @@ double Percentile(const std::vector<double>& sorted, double p) {
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "usage: SerialStreamBench [--seconds S (1 to 60, default 30)] [--baud B (default 9600)]\n"
-                         "                         [--chunk N (default 8)] [--vmin N (0 to 255)] [--hidden]\n");
+                         "                         [--chunk N (default 8)] [--vmin N (0 to 255)] [--format 1|2]\n"
+                         "                         [--hidden] [--reference]\n");
     std::exit(1);
 }
 
@@ -188,10 +211,15 @@ int main(int argc, char** argv) {
     double seconds = 30;
     Line line;
     bool shown = true;
+    bool reference = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hidden") {
             shown = false;
+            continue;
+        }
+        if (arg == "--reference") {
+            reference = true;
             continue;
         }
         if (i + 1 >= argc) Usage();
@@ -203,11 +231,13 @@ int main(int argc, char** argv) {
             line.Chunk = static_cast<std::size_t>(std::atol(argv[++i]));
         else if (arg == "--vmin")
             line.Vmin = std::atoi(argv[++i]);
+        else if (arg == "--format")
+            kFormat = std::atoi(argv[++i]);
         else
             Usage();
     }
     if (!(seconds >= 1 && seconds <= 60) || line.Baud < 300 || line.Baud > 115200 || line.Chunk < 1 ||
-        line.Chunk > 64 || line.Vmin > 255)
+        line.Chunk > 64 || line.Vmin > 255 || kFormat < 1 || kFormat > 2)
         Usage();
     const long baud = line.Baud;
 
@@ -274,6 +304,8 @@ int main(int argc, char** argv) {
     char qtName[] = "SerialStreamBench";
     char* qtArgv[] = {qtName, nullptr};
     previousHandler = qInstallMessageHandler(QuietOffscreen);
+    // The program prepares its connection as kestrava's main does; the yardstick is a plain Qt program.
+    if (!reference) PrepareWindowSystem();
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -282,24 +314,49 @@ int main(int argc, char** argv) {
     Cpu cpu;
     double wall = 0;
     long readsDuring = 0;
+    std::vector<std::int64_t> paintTimes;
     testing::FakeDialogs dialogs; // a message box would stop the run; its texts are reported instead
     {
-        WatchedPort port([&device](int) { return device; });
-        MainWindowServices services;
-        services.Port = &port;
-        services.Dialogs = &dialogs;
-        services.EndProgram = [] {};
-        MainWindow window(iniPath, services);
-        if (shown) window.show();
-        Session& session = window.GetSession();
-        passes.reserve(static_cast<std::size_t>(seconds * 100));
+        // The program, or the yardstick: what the run needs of either.
+        std::function<bool()> running;
+        std::function<long()> reads;
+        std::function<std::string()> why;
+        std::vector<std::int64_t> paints; // when the plan (or the cross) was painted during the stream
         bool streaming = false;
-        session.Model().Subscribe([&](const std::string& control, DisplayModel::Field field) {
-            if (streaming && control == "TxtX" && field == DisplayModel::Field::Text)
-                passes.push_back({NowNs(), port.LastBurst});
-        });
-
-        window.RunCommand("Command1");
+        passes.reserve(static_cast<std::size_t>(seconds * 100));
+        std::unique_ptr<WatchedPort> port;
+        std::unique_ptr<MainWindow> window;
+        std::unique_ptr<bench::ReferenceCross> cross;
+        PaintClock paintClock(paints, streaming);
+        if (reference) {
+            cross = std::make_unique<bench::ReferenceCross>(kFormat, [&](const std::string& burst) {
+                if (streaming) passes.push_back({NowNs(), burst});
+            });
+            cross->installEventFilter(&paintClock);
+            if (shown) cross->show();
+            if (!cross->Open(device, static_cast<qint32>(baud))) std::fprintf(stderr, "SerialStreamBench: %s would not open\n", device.c_str());
+            running = [&] { return cross->IsOpen(); };
+            reads = [&] { return cross->Reads; };
+            why = [] { return std::string("the terminal would not open"); };
+        } else {
+            port = std::make_unique<WatchedPort>([&device](int) { return device; });
+            MainWindowServices services;
+            services.Port = port.get();
+            services.Dialogs = &dialogs;
+            services.EndProgram = [] {};
+            window = std::make_unique<MainWindow>(iniPath, services);
+            window->Plan().installEventFilter(&paintClock);
+            if (shown) window->show();
+            Session& session = window->GetSession();
+            session.Model().Subscribe([&](const std::string& control, DisplayModel::Field field) {
+                if (streaming && control == "TxtX" && field == DisplayModel::Field::Text)
+                    passes.push_back({NowNs(), port->LastBurst});
+            });
+            window->RunCommand("Command1");
+            running = [&session] { return session.Running(); };
+            reads = [&] { return port->Reads; };
+            why = [&session] { return "status \"" + session.Model().Text("TxtStatus") + "\""; };
+        }
         // Start opens the port and sends the setup string; the stream begins once it runs.
         QTimer poll;
         QTimer watchdog;
@@ -313,10 +370,10 @@ int main(int argc, char** argv) {
         Cpu cpuStart;
         long readsStart = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!session.Running()) return;
+            if (!running()) return;
             poll.stop();
             streaming = true;
-            readsStart = port.Reads;
+            readsStart = reads();
             cpuStart = CpuNow();
             wallStart = NowNs();
             const char go = 1;
@@ -330,16 +387,16 @@ int main(int argc, char** argv) {
             const Cpu end = CpuNow();
             cpu = {end.User - cpuStart.User, end.System - cpuStart.System, end.Switches - cpuStart.Switches};
             wall = static_cast<double>(NowNs() - wallStart) / 1e9;
-            readsDuring = port.Reads - readsStart;
+            readsDuring = reads() - readsStart;
             streaming = false;
             QApplication::exit(0);
         });
         QApplication::exec();
-        if (!session.Running()) {
-            std::fprintf(stderr, "SerialStreamBench: measuring did not start (status \"%s\")\n",
-                         session.Model().Text("TxtStatus").c_str());
+        if (!running()) {
+            std::fprintf(stderr, "SerialStreamBench: measuring did not start (%s)\n", why().c_str());
             status = 1;
         }
+        paintTimes = std::move(paints);
     }
     ::close(goPipe[1]);
     if (status != 0) ::kill(tablet, SIGKILL);
@@ -355,7 +412,7 @@ int main(int argc, char** argv) {
     }
 
     // Each pass: the first report of its burst says where in the stream the burst began.
-    std::vector<double> latencies;
+    std::vector<double> latencies, toPixels;
     std::size_t maxBuffer = 0, overOneBurst = 0, clumped = 0, unplaced = 0, dropped = 0;
     const double byteNs = 10.0 * 1e9 / static_cast<double>(baud);
     std::vector<std::size_t> sizes;
@@ -365,7 +422,8 @@ int main(int argc, char** argv) {
         maxBuffer = std::max(maxBuffer, b.size());
         const DecodedReport d = DecodeBurst(kFormat, b);
         std::size_t sync = 0;
-        while (sync < b.size() && (static_cast<unsigned char>(b[sync]) & 0x40) == 0) ++sync;
+        const std::uint8_t mask = Formats[kFormat - 1].SyncMask;
+        while (sync < b.size() && (static_cast<unsigned char>(b[sync]) & mask) != mask) ++sync;
         if (d.Outcome != DecodeOutcome::Ok || sync > reportLength) {
             ++unplaced;
             continue;
@@ -384,6 +442,8 @@ int main(int argc, char** argv) {
             continue;
         }
         latencies.push_back(static_cast<double>(p.At - writtenAt[last]) / 1e9);
+        const auto painted = std::lower_bound(paintTimes.begin(), paintTimes.end(), p.At);
+        if (painted != paintTimes.end()) toPixels.push_back(static_cast<double>(*painted - writtenAt[last]) / 1e9);
         // More than a burst: either the program came late, or the tablet wrote the extra bytes in a
         // clump after a stall of its own (then they came faster than the line carries them).
         const std::size_t extra = b.size() - static_cast<std::size_t>(DigitiserReader::BurstBytes);
@@ -396,6 +456,7 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(latencies.begin(), latencies.end());
+    std::sort(toPixels.begin(), toPixels.end());
     std::sort(sizes.begin(), sizes.end());
     std::size_t refused = 0;
     for (std::size_t i = 0; i < stream.size(); ++i) refused += writtenAt[i] == 0;
@@ -413,7 +474,8 @@ int main(int argc, char** argv) {
                 "%zu\n",
                 line.Chunk, line.Vmin >= 0 ? (", VMIN " + std::to_string(line.Vmin)).c_str() : "",
                 static_cast<double>(*lateness) / 1e6, refused);
-    std::printf("window: %s\n", shown ? "shown (offscreen)" : "hidden");
+    std::printf("window: %s%s\n", reference ? "the reference cross, " : "the program, ",
+                shown ? ("shown (" + QGuiApplication::platformName().toStdString() + ")").c_str() : "hidden");
     std::printf("passes: %zu points reached the session (%.1f a second), %ld reads of the input buffer\n",
                 passes.size(), static_cast<double>(passes.size()) / wall, readsDuring);
     std::printf("(a) CPU: %.3f s (user %.3f, system %.3f) in %.3f s = %.2f %% of one core   [target < %.0f %%: %s]\n",
@@ -430,6 +492,10 @@ int main(int argc, char** argv) {
                 "max %.3f ms   [target median < %.0f ms: %s]\n",
                 latencies.size(), median * 1e3, p90 * 1e3, p99 * 1e3, latencies.empty() ? 0.0 : latencies.back() * 1e3,
                 kLatencyTarget * 1e3, !latencies.empty() && median < kLatencyTarget ? "met" : "MISSED");
+    std::printf("(d) write of the 18th byte -> the next paint of the plan, %zu passes: median %.3f ms, p90 %.3f ms, p99 %.3f ms, "
+                "max %.3f ms\n",
+                toPixels.size(), Percentile(toPixels, 50) * 1e3, Percentile(toPixels, 90) * 1e3,
+                Percentile(toPixels, 99) * 1e3, toPixels.empty() ? 0.0 : toPixels.back() * 1e3);
     if (unplaced || dropped)
         std::printf("passes not placed in the stream: %zu, passes whose 18th byte was refused: %zu\n", unplaced,
                     dropped);

@@ -1,9 +1,11 @@
 // Kestrava: the program. Reads its options, finds the settings file and opens the main window.
 #include "platform/Profile.h"
 #include "platform/SettingsLocation.h"
-#include "shell/Artwork.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/DrawingCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/TakeoffShell.h"
+#include "shell/WindowSystemSetup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,7 +25,7 @@
 namespace {
 
 const char* const Usage =
-    "Usage: kestrava [--ini PATH] [--drawing FILE] [--help] [--version]\n"
+    "Usage: kestrava [--ini PATH] [--drawing FILE] [--job FILE] [--help] [--version]\n"
     "\n"
     "Kestrava Professional: measures lengths, areas and volumes on plans with a digitiser tablet\n"
     "or the mouse.\n"
@@ -32,6 +34,7 @@ const char* const Usage =
     "  --ini PATH   use the settings file PATH (also --ini=PATH)\n"
     "  --drawing FILE\n"
     "               open FILE (a PDF page or a PNG, JPEG, TIFF or BMP scan) under the plan\n"
+    "  --job FILE   open the job FILE (.kestrava) saved by File > Save Job\n"
     "  --help       show this text and end\n"
     "  --version    show the version and end\n"
     "\n"
@@ -46,7 +49,8 @@ enum class Early { None, Help, Version };
 Early EarlyOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strcmp(argv[i], "--ini") == 0 || std::strcmp(argv[i], "--drawing") == 0) {
+        if (std::strcmp(argv[i], "--ini") == 0 || std::strcmp(argv[i], "--drawing") == 0 ||
+            std::strcmp(argv[i], "--job") == 0) {
             ++i;
             continue;
         }
@@ -68,13 +72,9 @@ int main(int argc, char** argv) {
     // Fractional scale factors (125 %, 150 %) are used as they are, so the window is as large as the
     // desktop asks.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    kestrava::PrepareWindowSystem();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
-    QApplication::setWindowIcon(kestrava::AppIcon());
-    // The run ends through the exit sequence alone, which saves the settings first.
-    QApplication::setQuitOnLastWindowClosed(false);
+    kestrava::SetUpApplication(KESTRAVA_VERSION);
 
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         window.show();
         for (std::size_t i = 0; i + 1 < args.size(); ++i)
             if (args[i] == "--drawing") window.Drawings().Open(QString::fromStdString(args[i + 1]));
+        for (std::size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--job") window.Takeoff().Jobs().OpenFile(QString::fromStdString(args[i + 1]));
         return QApplication::exec();
     } catch (const kestrava::ProfileError& e) {
         const QString text = QStringLiteral("Kestrava cannot read its settings file %1:\n%2\n\nThe program ends; "

@@ -1,4 +1,6 @@
 #pragma once
+#include "calibration/DistanceFit.h"
+#include "calibration/PointFit.h"
 #include "core/PlusMinus.h"
 #include "digitiser/DigitiserState.h"
 
@@ -26,6 +28,10 @@ struct FigureCalibration {
     double Rate = 0;
     std::string RatePer;        // "Length", "Area", "Volume", "CutFill"
     std::string RateDescription; // the derived value's caption, "Cost"
+    // The control-point fit in force instead of the scale (counts to metres), or the pairs of a
+    // distance fit; both empty for a scale alone.
+    std::vector<ControlPair> FitPoints;
+    std::vector<DistancePair> FitDistances;
 };
 
 // One finished, lettered figure: what the figures list, the job file, the CSV and the report read.

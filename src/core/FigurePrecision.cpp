@@ -2,6 +2,7 @@
 
 #include "calibration/Calibration.h"
 #include "calibration/UnitTable.h"
+#include "core/FigureLetters.h"
 #include "core/MeasuringMap.h"
 #include "platform/Numbers.h"
 
@@ -85,6 +86,16 @@ std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& v, 
     if (u.Volume && v.Volume != 0) text += "\nVolume " + PlusMinusText(*u.Volume, v.Volume, unit.VolumeHeader);
     if (u.Derived && v.Derived != 0) text += "\nDerived " + PlusMinusText(*u.Derived, v.Derived, "");
     return text;
+}
+
+std::string FigureUncertaintyLine(const Figure& f, const TableUnits& units) {
+    const double k = f.Calibration.UnitsPerMetre > 0 ? units.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
+    std::string line = FigureName(f.Letter) + ": ";
+    if (f.Area && f.Uncertainty.Area)
+        line += "area " + PlusMinusText(*f.Uncertainty.Area * k * k, *f.Area * k * k, units.Area) + ", ";
+    line += "length " + PlusMinusText(f.Uncertainty.Length * k, f.Length * k, units.Length);
+    if (f.Uncertainty.Tracings > 1) line += ", mean of " + std::to_string(f.Uncertainty.Tracings) + " tracings";
+    return line;
 }
 
 } // namespace kestrava

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/FigureTable.h"
 #include "core/FigureUncertainty.h"
 #include "core/PlusMinus.h"
 #include "core/PointList.h"
@@ -39,5 +40,9 @@ std::string PlusMinusText(double uncertainty, double value, const std::string& u
 // the figure's length, area, volume and derived value as shown.
 std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& values, const UnitRow& unit,
                              const std::string& source);
+
+// "A: area ±0.11 Sq.M (0.11 %), length ±0.11 M (0.28 %)" for a report, in the table's units; "mean of
+// 3 tracings" added where the figure was traced more than once.
+std::string FigureUncertaintyLine(const Figure& figure, const TableUnits& units);
 
 } // namespace kestrava

@@ -18,6 +18,11 @@ std::optional<double> Scaled(const std::optional<double>& v, double factor) {
     return *v * factor;
 }
 
+std::optional<double> Rounded(const std::optional<double>& v) {
+    if (!v) return std::nullopt;
+    return numbers::RoundedToDigits(*v, 3);
+}
+
 } // namespace
 
 std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
@@ -36,6 +41,9 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
         {"depth", "Depth", "m"},
         {"time", "Time", ""},
         {"check", "Check", ""},
+        // One standard deviation of the length and of the area (of the mean, for repeated tracings).
+        {"length_uncertainty", "\u00b1 Length", u.Length},
+        {"area_uncertainty", "\u00b1 Area", u.Area},
     };
 }
 
@@ -57,6 +65,9 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
         NumberCell(f.Calibration.Depth, 2),
         TextCell(f.Time),
         TextCell(DescribeIssues(f.Issues)),
+        // An uncertainty is itself known to a few digits only.
+        NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3),
+        NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3),
     };
 }
 

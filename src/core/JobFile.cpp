@@ -25,6 +25,21 @@ JsonValue CalibrationJson(const FigureCalibration& c) {
     o.Set("rate", c.Rate);
     o.Set("ratePer", c.RatePer);
     o.Set("rateDescription", c.RateDescription);
+    // A fit in force: its points as x, y, X, Y, used (counts, metres), or its pairs as x1, y1, x2, y2,
+    // metres, used, one after another.
+    if (!c.FitPoints.empty()) {
+        JsonValue list = JsonValue::Array();
+        for (const ControlPair& p : c.FitPoints)
+            for (double v : {p.Source.X, p.Source.Y, p.Target.X, p.Target.Y, p.Used ? 1.0 : 0.0}) list.Push(v);
+        o.Set("fitPoints", list);
+    }
+    if (!c.FitDistances.empty()) {
+        JsonValue list = JsonValue::Array();
+        for (const DistancePair& p : c.FitDistances)
+            for (double v : {p.First.X, p.First.Y, p.Second.X, p.Second.Y, p.Distance, p.Used ? 1.0 : 0.0})
+                list.Push(v);
+        o.Set("fitDistances", list);
+    }
     return o;
 }
 
@@ -146,6 +161,18 @@ FigureCalibration CalibrationFrom(const JsonValue& o) {
     c.Rate = Number(o, "rate");
     c.RatePer = Text(o, "ratePer");
     c.RateDescription = Text(o, "rateDescription");
+    if (o.Find("fitPoints")) {
+        const std::vector<double> v = NumberList(o, "fitPoints");
+        if (v.size() % 5 != 0) Fail("the list \"fitPoints\" does not hold whole points");
+        for (std::size_t i = 0; i < v.size(); i += 5)
+            c.FitPoints.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4] != 0});
+    }
+    if (o.Find("fitDistances")) {
+        const std::vector<double> v = NumberList(o, "fitDistances");
+        if (v.size() % 6 != 0) Fail("the list \"fitDistances\" does not hold whole pairs");
+        for (std::size_t i = 0; i < v.size(); i += 6)
+            c.FitDistances.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4], v[i + 5] != 0});
+    }
     return c;
 }
 
@@ -198,8 +225,6 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document) {
         plan.back().End = true;
         plan.back().Letter = letter;
     }
-    if (plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
-        Fail("it holds more points than Kestrava can keep (" + std::to_string(PointList::MaximumCount) + ")");
     return plan;
 }
 
@@ -211,6 +236,16 @@ const std::vector<std::string>& JobControlNames() {
         "TxtLHist",   "TxtAHist",    "TxtVHist",  "TxtCFHist", "TxtCostHist",   "TxtAccumL", "TxtAccumA",
         "TxtAccumV",  "TxtAccumCF",  "TxtAccumCost", "MnuCFStart", "MnuCFStop"};
     return names;
+}
+
+std::string JobRefusal(const Job& job) {
+    if (job.Plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
+        return "it holds " + std::to_string(job.Plan.size()) + " points, more than the " +
+               std::to_string(PointList::MaximumCount) + " a session can keep";
+    if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum))
+        return "it holds " + std::to_string(job.Labels.size()) + " labels, more than the " +
+               std::to_string(LabelStore::Maximum) + " a session can keep";
+    return {};
 }
 
 JsonValue JobToJson(const Job& job, const std::string& savedAt) {
@@ -315,7 +350,6 @@ Job JobFromJson(const JsonValue& doc) {
         if (l.GetType() != JsonValue::Type::Object) Fail("a label is not an object");
         job.Labels.push_back({static_cast<float>(Number(l, "x")), static_cast<float>(Number(l, "y")), Text(l, "text")});
     }
-    if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum)) Fail("it holds more labels than Kestrava can keep");
     const JsonValue& results = Need(doc, "results", JsonValue::Type::Object);
     job.Totals.CurrentLength = Number(results, "currentLength");
     job.Totals.CurrentArea = Number(results, "currentArea");

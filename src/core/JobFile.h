@@ -60,6 +60,9 @@ struct Job {
 const std::vector<std::string>& JobControlNames();
 
 JsonValue JobToJson(const Job& job, const std::string& savedAt);
+// Why a well-formed job cannot be put into a session (more points or labels than it keeps); empty
+// when it can.
+std::string JobRefusal(const Job& job);
 // Throws JobFormatError for another format, a newer version, or a missing or mistyped field.
 Job JobFromJson(const JsonValue& document);
 

@@ -3,8 +3,6 @@
 #include "core/FigureLetters.h"
 #include "digitiser/CrossCursor.h"
 
-#include <algorithm>
-
 namespace kestrava {
 
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
@@ -13,13 +11,7 @@ PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& poi
 CountRect PlanView::Content() const {
     const double r = state_.Resolution;
     CountRect frame{-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
-    if (drawing_) {
-        frame.Left = std::min(frame.Left, drawing_->Left);
-        frame.Top = std::max(frame.Top, drawing_->Top);
-        frame.Right = std::max(frame.Right, drawing_->Right);
-        frame.Bottom = std::min(frame.Bottom, drawing_->Bottom);
-    }
-    return frame;
+    return drawing_ ? United(frame, *drawing_) : frame;
 }
 
 void PlanView::SetFrame() {

@@ -117,7 +117,8 @@ void Results::RecordFigure(bool outline, double firstX, double firstY, const std
     const double mpc = calibration_.MetresPerCount();
     f.Calibration = {mpc > 0 ? calibration_.Scale() / 1000 / mpc : 0, calibration_.Scale(), calibration_.UnitName(),
                      calibration_.UnitsPerMetre(), calibration_.SlopeFactor(), model_.Text("TxtSlope"),
-                     calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), model_.Text("LblCost")};
+                     calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), model_.Text("LblCost"),
+                     calibration_.FitPoints(), calibration_.FitDistancePairs()};
     f.Issues = issues;
     book_->Record(std::move(f));
 }

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/SettingsFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -196,7 +197,7 @@ void Session::RedrawPlan() {
 }
 
 void Session::Undo() {
-    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) RedrawPlan();
+    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) ShowPlan();
 }
 
 void Session::CancelFigure() {
@@ -214,7 +215,7 @@ void Session::DeleteSelectedFigure() {
     const int letter = plan_.Highlight();
     if (letter == 0 || !edits_.Delete(letter)) return;
     plan_.SetHighlight(0);
-    RedrawPlan();
+    ShowPlan();
 }
 
 void Session::DepthTyped(const std::string& text) { calibration_.DepthTyped(text); }
@@ -495,10 +496,15 @@ bool Session::RepeatTracing(bool outline) {
     return true;
 }
 
-void Session::DrawPrintedPlan(Surface& page) const {
+void Session::DrawPrintedPlan(Surface& page, PrintedArea area,
+                              const std::function<void(const CountRect& frame)>& underFigures) const {
     const double r = digitiser_.Resolution;
     const double w = digitiser_.TabletWidth, h = digitiser_.TabletHeight;
-    page.SetFrame(-35 * r, 1.15 * h * r, (w + 10) * r, -30 * r);
+    CountRect frame{-35 * r, 1.15 * h * r, (w + 10) * r, -30 * r};
+    if (const auto sheet = desk_.Extent()) frame = United(frame, *sheet);
+    if (area == PrintedArea::View) frame = plan_.View().Visible();
+    page.SetFrame(frame.Left, frame.Top, frame.Right, frame.Bottom);
+    if (underFigures) underFigures(frame);
     // The tablet's edge in dark grey on white paper: filled in that grey, as the screen's white area
     // would be, the black figures could hardly be told from it.
     const double x[] = {0, w * r, w * r, 0, 0}, y[] = {0, 0, h * r, h * r, 0};

@@ -38,6 +38,9 @@
 
 namespace kestrava {
 
+// What Print Screen puts on the page: the plan's frame (and a drawing's whole sheet), or the view.
+enum class PrintedArea { Plan, View };
+
 struct SessionServices {
     kestrava::SerialPort& Port;
     kestrava::Surface& Plan;
@@ -115,7 +118,10 @@ public:
     // ExitProgram: closes the port, saves the settings, ends the program.
     void Exit();
     // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
-    void DrawPrintedPlan(Surface& page) const;
+    // With a drawing the page shows the whole sheet too, or only what the view shows (PrintedArea::View);
+    // `underFigures` draws the sheet once the frame is set, before anything else.
+    void DrawPrintedPlan(Surface& page, PrintedArea area = PrintedArea::Plan,
+                         const std::function<void(const CountRect& frame)>& underFigures = {}) const;
 
     DisplayModel& Model() { return model_; }
     const DisplayModel& Model() const { return model_; }
@@ -152,9 +158,12 @@ private:
     void ToggleLengthMode();
     void ResetAccumulators();
     void RedrawPlan();
+    // The plan drawn again after a change of its figures; RedrawPlan once running.
+    void ShowPlan();
     void FigureFinished();
     void ShowUncertainty();
     void RepeatLastFigure();
+    void RestoreFit(const Job& job);
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();

@@ -12,7 +12,8 @@ Job Session::CaptureJob() const {
     job.TabletHeight = digitiser_.TabletHeight;
     job.Calibration = {digitiser_.Resolution, calibration_.Scale(), calibration_.UnitName(),
                        calibration_.UnitsPerMetre(), calibration_.SlopeFactor(), model_.Text("TxtSlope"),
-                       calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), settings_.RateDesc};
+                       calibration_.Depth(), calibration_.Rate(), calibration_.RatePer(), settings_.RateDesc,
+                       calibration_.FitPoints(), calibration_.FitDistancePairs()};
     // The finished figures only: a figure being traced is left out.
     const auto& points = points_.Points();
     const std::size_t open = static_cast<std::size_t>(points_.OpenCount());
@@ -40,6 +41,21 @@ TableUnits Session::FigureUnits() const {
     return units;
 }
 
+// The job's control-point or distance fit, its presses moved to this tablet's resolution as the
+// job's points are.
+void Session::RestoreFit(const Job& job) {
+    const double k = job.Resolution > 0 ? digitiser_.Resolution / job.Resolution : 1;
+    std::vector<ControlPair> points = job.Calibration.FitPoints;
+    for (ControlPair& p : points) p.Source = {p.Source.X * k, p.Source.Y * k};
+    std::vector<DistancePair> distances = job.Calibration.FitDistances;
+    for (DistancePair& p : distances) {
+        p.First = {p.First.X * k, p.First.Y * k};
+        p.Second = {p.Second.X * k, p.Second.Y * k};
+    }
+    if (!points.empty()) calibration_.UseFit(std::move(points));
+    else if (!distances.empty()) calibration_.UseDistanceFit(std::move(distances));
+}
+
 void Session::RestoreJob(const Job& job) {
     loop_.AbandonFigure();
     settings_.Depth = job.Calibration.Depth;
@@ -47,7 +63,9 @@ void Session::RestoreJob(const Job& job) {
     settings_.RatePer = job.Calibration.RatePer;
     settings_.RateDesc = job.Calibration.RateDescription;
     calibration_.SetUnits(job.Calibration.Units);
+    calibration_.LeaveFit();
     calibration_.SetScale(job.Calibration.Scale);
+    RestoreFit(job);
     calibration_.RestoreSlope(job.Calibration.SlopeFactor, job.Calibration.Slope);
     calibration_.ApplyStartupDepthAndRate();
     calibration_.ApplyRateCaptions();
@@ -73,7 +91,13 @@ void Session::RestoreJob(const Job& job) {
         model_.SetEnabled(c.Name, c.Enabled);
     }
     plan_.SetHighlight(0);
-    RedrawPlan();
+    ShowPlan();
+}
+
+void Session::ShowPlan() {
+    // Before Start the history windows stay hidden, as they always have.
+    if (digitiser_.Running) RedrawPlan();
+    else plan_.Redraw();
 }
 
 } // namespace kestrava

@@ -4,6 +4,10 @@
 
 namespace kestrava {
 
+CountRect United(const CountRect& a, const CountRect& b) {
+    return {std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
 void ViewTransform::SetContent(const CountRect& content) {
     if (content.Width() <= 0 || content.Height() <= 0) return;
     content_ = content;

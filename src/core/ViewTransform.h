@@ -13,6 +13,9 @@ struct CountRect {
     double Height() const { return Top - Bottom; }
 };
 
+// The smallest rectangle holding both.
+CountRect United(const CountRect& a, const CountRect& b);
+
 // A point of the plan view in device-independent pixels, y growing downwards.
 struct PixelPoint {
     double X = 0;

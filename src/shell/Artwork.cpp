@@ -1,13 +1,18 @@
 #include "shell/Artwork.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QIconEngine>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kestrava {
 namespace {
@@ -129,6 +134,36 @@ QIcon SignIcon(bool plus) {
     return icon;
 }
 
+// The program icon, drawn only at the sizes asked for and kept: the window system asks for its sizes
+// once at start, and drawing all of them up to 256 pixels beforehand was a sixth of the start-up.
+class DrawnIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        QPixmap& cached = drawn_[side];
+        if (cached.isNull()) cached = SquarePixmap(side);
+        if (mode != QIcon::Disabled) return cached;
+        QStyleOption option;
+        return QApplication::style() ? QApplication::style()->generatedIconPixmap(mode, cached, &option) : cached;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+    // What a desktop shows of a program: menus and title bars to task switchers. The window system
+    // takes every size listed here when the window appears; larger ones are drawn when asked for.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+private:
+    std::map<int, QPixmap> drawn_;
+};
+
 } // namespace
 
 QPixmap LogoPixmap(QSize logical, qreal devicePixelRatio) {
@@ -144,10 +179,13 @@ QPixmap LogoPixmap(QSize logical, qreal devicePixelRatio) {
     return pixmap;
 }
 
+
+
 QIcon AppIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(SquarePixmap(size));
-    return icon;
+    // One engine for the whole run, so the sizes drawn for one window serve the next. Never destroyed:
+    // its pixmaps must not outlive the application object at exit.
+    static const QIcon* icon = new QIcon(new DrawnIconEngine);
+    return *icon;
 }
 
 QIcon PlusIcon() { return SignIcon(true); }

@@ -30,7 +30,9 @@ enum Column { ColUse, ColTabletX, ColTabletY, ColRealX, ColRealY, ColDx, ColDy, 
 
 ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     : QDialog(parent), session_(session),
-      table_(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(), session.Settings().TabletAccuracy,
+      // The accuracy the residuals are judged by: the tablet's, or with the mouse one screen pixel.
+      table_(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(),
+             session.PointAccuracyCounts() / session.Digitiser().Resolution,
              session.Cal().UnitText()),
       capture_(session.Reader(), session.Digitiser()) {
     setObjectName(QStringLiteral("DlgControlPoints"));
@@ -71,7 +73,8 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     pointsLayout->addWidget(remove_, 0, Qt::AlignLeft);
 
     distances_ = new DistancePairsPage(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(),
-                                       session.Settings().TabletAccuracy, session.Cal().UnitText(), this);
+                                       session.PointAccuracyCounts() / session.Digitiser().Resolution,
+                                       session.Cal().UnitText(), this);
     distances_->Changed = [this] { EnableOk(); };
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("TabFitKind"));

@@ -23,7 +23,57 @@ QTransform LevelToPaper(int level) {
 
 } // namespace
 
-DrawingLayer::DrawingLayer(PlanWidget& plan) : QObject(&plan), plan_(plan) {}
+namespace {
+
+// Smoothing comes back this long after the last zoom or pan step.
+constexpr int SettleMs = 150;
+
+// The plan's pixels multiplied into the drawing's: white leaves the drawing as it is.
+void Multiply(QImage& drawing, const QImage& plan, const QRect& devicePixels) {
+    const QRect area = devicePixels & drawing.rect() & plan.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* over = reinterpret_cast<const QRgb*>(plan.constScanLine(y));
+        QRgb* under = reinterpret_cast<QRgb*>(drawing.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = over[x];
+            if ((p & 0xffffffu) == 0xffffffu) continue;
+            const QRgb d = under[x];
+            under[x] = qRgb((qRed(d) * qRed(p) + 127) / 255, (qGreen(d) * qGreen(p) + 127) / 255,
+                            (qBlue(d) * qBlue(p) + 127) / 255);
+        }
+    }
+}
+
+} // namespace
+
+DrawingLayer::DrawingLayer(PlanWidget& plan) : QObject(&plan), plan_(plan), settle_(new QTimer(this)) {
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        plan_.update();
+    });
+}
+
+void DrawingLayer::Moved() {
+    if (!source_) return;
+    moving_ = true;
+    settle_->start();
+}
+
+void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan) {
+    if (composed_.size() != plan.size()) {
+        composed_ = QImage(plan.size(), QImage::Format_RGB32);
+        composed_.setDevicePixelRatio(plan.devicePixelRatio());
+    }
+    {
+        QPainter under(&composed_);
+        Paint(under, area);
+    }
+    const qreal ratio = plan.devicePixelRatio();
+    Multiply(composed_, plan, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    painter.drawImage(QPointF(0, 0), composed_);
+}
 
 DrawingLayer::~DrawingLayer() = default;
 
@@ -83,7 +133,8 @@ void DrawingLayer::Paint(QPainter& painter, const QRect& area) {
                                                       source_->WidthMm(), source_->HeightMm());
     painter.save();
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Nearest pixels while the view moves are five times quicker; smooth once it is still.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving_);
     std::vector<TileKey> missing;
     for (const TileKey& key : keys) {
         if (const QImage* tile = cache_.Find(key)) {
@@ -110,7 +161,9 @@ void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
     // A tile that could not be rendered stays white rather than being asked for again and again.
     QImage blank(1, 1, QImage::Format_Grayscale8);
     blank.fill(Qt::white);
-    cache_.Insert(key, image.isNull() ? blank : image);
+    // Colour tiles are opaque: held as the screen's own format they are copied, not blended.
+    const bool colour = image.format() != QImage::Format_Grayscale8;
+    cache_.Insert(key, image.isNull() ? blank : colour ? image.convertToFormat(QImage::Format_RGB32) : image);
     plan_.update();
     if (OnTileArrived) OnTileArrived();
 }

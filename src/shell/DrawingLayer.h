@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 #include <QTransform>
 
 #include <memory>
@@ -36,6 +37,11 @@ public:
     QTransform PaperToWidget() const;
     // Paints the sheet (white where it is not yet rendered, nothing outside it) into `area`.
     void Paint(QPainter& painter, const QRect& area);
+    // Paints `area` of the plan view: the sheet with the plan image multiplied over it, so that the
+    // plan's white lets the drawing through and everything else on it shows as drawn.
+    void PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan);
+    // The view is moving: tiles are drawn without smoothing until it has been still a moment.
+    void Moved();
     // Whether every tile the last paint wanted at its own level was there.
     bool Complete() const { return complete_; }
     int CachedTiles() const { return cache_.Count(); }
@@ -53,6 +59,9 @@ private:
     std::unique_ptr<TileRenderer> renderer_;
     TileCache cache_{CacheBytes};
     bool complete_ = false;
+    bool moving_ = false;
+    QTimer* settle_;
+    QImage composed_; // device pixels of the plan view
 };
 
 } // namespace kestrava

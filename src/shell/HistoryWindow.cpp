@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -126,9 +127,24 @@ HistoryWindow::~HistoryWindow() { model_.Unsubscribe(subscription_); }
 void HistoryWindow::PlaceAt(WindowPosition twips) {
     placedTwips_ = twips;
     const TwipsPerPixel perPixel = ScreenTwips();
-    placedPixels_ = QPoint(Pixels(twips.Left, perPixel.X), Pixels(twips.Top, perPixel.Y));
+    placedPixels_ = OnScreen(QPoint(Pixels(twips.Left, perPixel.X), Pixels(twips.Top, perPixel.Y)));
     placed_ = true;
     move(placedPixels_);
+}
+
+QPoint HistoryWindow::OnScreen(QPoint at) const {
+    // A position stored on a larger screen, at another scale, or by hand may lie outside this one: the
+    // window comes back inside, title bar included, as near to it as it fits. The stored position is
+    // what is saved again, as long as the user does not move the window.
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return at;
+    const QRect area = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize outer = frameGeometry().size().expandedTo(size() + QSize(0, titleBar));
+    const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
+    return {x, y};
 }
 
 WindowPosition HistoryWindow::Position() const {
@@ -156,6 +172,11 @@ void HistoryWindow::SetTopMost(bool topMost) {
 }
 
 bool HistoryWindow::event(QEvent* event) {
+    // Shown, the window has its final size: an unmoved one is kept inside the screen at that size.
+    if (event->type() == QEvent::Show && placed_ && pos() == placedPixels_) {
+        placedPixels_ = OnScreen(placedPixels_);
+        move(placedPixels_);
+    }
     if (event->type() == QEvent::WindowActivate && mainWindow_ && mainWindow_->isVisible())
         mainWindow_->activateWindow();
     return QWidget::event(event);

@@ -71,6 +71,8 @@ private:
     void ShowHistory();
     void ShowTotal();
     void ShowColours();
+    // The nearest place to `at` where the whole window is on the screen's available area.
+    QPoint OnScreen(QPoint at) const;
 
     const HistoryWindowDesign& design_;
     DisplayModel& model_;

@@ -121,6 +121,10 @@ bool JobCommands::OpenFile(const QString& path) {
         Fail("open", path, e.what());
         return false;
     }
+    if (const std::string refusal = JobRefusal(job); !refusal.empty()) {
+        Fail("open", path, refusal);
+        return false;
+    }
     if (job.Drawing) {
         // The drawing lies beside the job; one that is gone or changed is said before anything changes.
         const QString drawing = QFileInfo(path).dir().filePath(QString::fromStdString(job.Drawing->Path));

@@ -14,6 +14,7 @@
 #include "shell/Artwork.h"
 #include "shell/DepthRateDialogs.h"
 #include "shell/DrawingCommands.h"
+#include "shell/DrawingLayer.h"
 #include "shell/FirstRunDialog.h"
 #include "shell/HistoryWindows.h"
 #include "shell/KeyCodes.h"
@@ -228,7 +229,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
     else if (drawings_->Run(name)) {
     } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
-    else if (name == "MnuPrintScreen") PrintScreen(*session_, this);
+    else if (name == "MnuPrintScreen") PrintScreen(*session_, this, {}, drawings_->Layer().Source().get());
     else if (name == "MnuPrintData") PrintData(*session_, this);
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);

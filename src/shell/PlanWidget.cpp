@@ -1,5 +1,7 @@
 #include "shell/PlanWidget.h"
 
+#include "shell/FramePacer.h"
+
 #include "core/Session.h"
 #include "shell/DrawingLayer.h"
 #include "shell/PlanNavigator.h"
@@ -24,7 +26,7 @@ constexpr QSize StartButtonSize{1056 / 15, 624 / 15};
 
 } // namespace
 
-PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
+PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent), pacer_(std::make_unique<FramePacer>(*this)) {
     setObjectName(QStringLiteral("Plan"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -49,10 +51,12 @@ PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent) {
     // redraw of many lines does not build a region of as many pieces.
     surface_.OnChanged = [this] {
         unpainted_ |= surface_.TakeChangedArea();
-        update(unpainted_);
+        pacer_->Request(unpainted_);
     };
     navigator_ = new PlanNavigator(*this);
 }
+
+PlanWidget::~PlanWidget() = default;
 
 void PlanWidget::SetSession(Session* session) {
     session_ = session;
@@ -73,7 +77,10 @@ QPointF PlanWidget::ToWidget(double x, double y) const {
     return {p.X, p.Y};
 }
 
-void PlanWidget::ViewMoved() { navigator_->ViewMoved(); }
+void PlanWidget::ViewMoved() {
+    if (underlay_) underlay_->Moved();
+    navigator_->ViewMoved();
+}
 
 int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
     int code = 0;
@@ -93,11 +100,12 @@ bool PlanWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void PlanWidget::paintEvent(QPaintEvent* event) {
     unpainted_ = QRect();
+    pacer_->Painted();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     if (underlay_ && underlay_->Active()) {
-        underlay_->Paint(painter, event->rect());
-        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        underlay_->PaintUnderPlan(painter, event->rect(), surface_.Image());
+        return;
     }
     // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
     painter.drawImage(QPointF(0, 0), surface_.Image());

@@ -4,12 +4,14 @@
 #include <QPointF>
 #include <QRect>
 #include <QWidget>
+#include <memory>
 
 class QPushButton;
 
 namespace kestrava {
 
 class DrawingLayer;
+class FramePacer;
 class PlanNavigator;
 class Session;
 
@@ -19,6 +21,7 @@ class PlanWidget : public QWidget {
     Q_OBJECT
 public:
     explicit PlanWidget(QWidget* parent = nullptr);
+    ~PlanWidget() override;
 
     ImageSurface& Surface() { return surface_; }
     QPushButton* StartButton() const { return start_; }
@@ -34,6 +37,8 @@ public:
     void ViewMoved();
     // The drawing painted under the plan image (multiplied with it, so the plan's white is clear).
     void SetUnderlay(DrawingLayer* layer) { underlay_ = layer; }
+
+    FramePacer& Pacer() { return *pacer_; }
 
     // Button codes as the reader knows them: 1 left, 2 right, 4 middle.
     static int ButtonCode(Qt::MouseButtons buttons);
@@ -53,6 +58,7 @@ private:
     PlanNavigator* navigator_ = nullptr;
     DrawingLayer* underlay_ = nullptr;
     QRect unpainted_; // drawn on the image since the last paint
+    std::unique_ptr<FramePacer> pacer_; // at most one paint a display frame
 };
 
 } // namespace kestrava

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/DisplayModel.h"
+#include "shell/DrawingPrint.h"
 #include "shell/PrinterSurface.h"
 
 #include <QDir>
@@ -78,9 +79,13 @@ QString PrintDocument(Session& session, QWidget* parent, const PrintDestination&
     return outcome.Path;
 }
 
-QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination) {
+QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination,
+                    const DrawingSource* drawing, std::optional<PrintedArea> area) {
+    if (drawing && !area) area = AskPrintedArea(parent);
+    if (drawing && !area) return {};
+    const PrintedArea printed = area.value_or(PrintedArea::Plan);
     QString pdf = PrintDocument(session, parent, destination, QStringLiteral("Kestrava-plan"),
-                                [&](QPrinter& p) { return PrintScreenTo(session, p); });
+                                [&](QPrinter& p) { return PrintScreenTo(session, p, drawing, printed); });
     screenPrinted = true;
     return pdf;
 }
@@ -90,13 +95,16 @@ QString PrintData(Session& session, QWidget* parent, const PrintDestination& des
                          [&](QPrinter& p) { return PrintDataTo(session, p); });
 }
 
-bool PrintScreenTo(Session& session, QPrinter& printer) {
+bool PrintScreenTo(Session& session, QPrinter& printer, const DrawingSource* drawing, PrintedArea area) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     PrinterSurface page(painter, PrintableArea(printer));
     page.Text(0, 0, "Kestrava", colours::Black);
-    session.DrawPrintedPlan(page);
+    const DrawingState& sheet = session.Drawings().State();
+    session.DrawPrintedPlan(page, area, [&](const CountRect& frame) {
+        if (drawing && sheet.Open()) PrintDrawing(painter, page, *drawing, sheet.PaperToCounts, frame);
+    });
     return painter.end();
 }
 

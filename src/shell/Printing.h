@@ -1,8 +1,11 @@
 #pragma once
+#include "core/Session.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ class QWidget;
 namespace kestrava {
 
 class DisplayModel;
+class DrawingSource;
 class Session;
 
 // Where a print job goes: the default printer when one is set up, else a new PDF file in `PdfFolder`.
@@ -24,7 +28,10 @@ struct PrintDestination {
 // the page goes to a PDF file and TxtStatus says where. A PDF that cannot be written is reported in a
 // message box with the reason; a real printer's faults are its own to report. Returns the PDF written,
 // empty when the job went to a printer or failed.
-QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination = {});
+// With `drawing` (the open drawing's sheet) the page shows it in grey under the figures, over `area`,
+// which is asked when not given.
+QString PrintScreen(Session& session, QWidget* parent, const PrintDestination& destination = {},
+                    const DrawingSource* drawing = nullptr, std::optional<PrintedArea> area = std::nullopt);
 QString PrintData(Session& session, QWidget* parent, const PrintDestination& destination = {});
 
 // Any document, sent as Print Screen and Print Data send theirs: the default printer, else a new PDF
@@ -34,7 +41,8 @@ QString PrintDocument(Session& session, QWidget* parent, const PrintDestination&
 
 // The documents themselves, on any printer. False when the printer could not be opened.
 // Print Screen turns the page to landscape; Print Data leaves the orientation alone.
-bool PrintScreenTo(Session& session, QPrinter& printer);
+bool PrintScreenTo(Session& session, QPrinter& printer, const DrawingSource* drawing = nullptr,
+                   PrintedArea area = PrintedArea::Plan);
 bool PrintDataTo(Session& session, QPrinter& printer);
 
 // The lines Print Data prints, in order: the heading and the history of each checked Window item.

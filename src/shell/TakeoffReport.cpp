@@ -1,5 +1,7 @@
 #include "shell/TakeoffReport.h"
 
+#include "core/FigurePrecision.h"
+
 #include "core/FigureLetters.h"
 #include "core/FigureTable.h"
 #include "core/Session.h"
@@ -20,7 +22,10 @@ namespace kestrava {
 namespace {
 
 // The figures table of the report leaves out the columns that only the list and the CSV need.
-bool Printed(const std::string& key) { return key != "time" && key != "units"; }
+// The plus-minus of each figure follows the table on lines of its own, where it has room.
+bool Printed(const std::string& key) {
+    return key != "time" && key != "units" && key != "length_uncertainty" && key != "area_uncertainty";
+}
 
 double RoundBarLength(double atMost) {
     // 1, 2 or 5 times a power of ten, not above `atMost`.
@@ -217,6 +222,12 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     if (rows.empty()) w.Line(QStringLiteral("No figures."));
     w.Gap();
     for (const std::string& line : ReportTotals(session)) w.Line(QString::fromStdString(line));
+    if (!session.Figures().Figures().empty()) {
+        w.Gap();
+        w.Line(QStringLiteral("Uncertainty, one standard deviation:"), true);
+        for (const Figure& f : session.Figures().Figures())
+            w.Line(QString::fromStdString(FigureUncertaintyLine(f, units)));
+    }
 
     if (!session.Points().Points().empty() || session.Labels().Count() > 0) {
         if (!printer.newPage()) {

@@ -1,4 +1,5 @@
 #include "calibration/DistancePairTable.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ TEST(DistancePairTableTest, PressesMakePairsAndTypedDistancesAFit) {
     EXPECT_EQ(t.Warnings(), std::vector<std::string>{"These distances have no check on themselves: one more "
                                                      "distance would show how well they agree."});
     Pair(t, 0, 0, 0, 1000, "10");
-    Pair(t, 0, 0, 1000, 1000, std::to_string(std::hypot(10.1, 10)));
+    Pair(t, 0, 0, 1000, 1000, numbers::General(std::hypot(10.1, 10)));
     EXPECT_EQ(t.Summary()[1], "Scale along X 1:101, along Y 1:100, ratio 1.01000, skew 0.000\u00b0.");
-    Pair(t, 1000, 0, 0, 1000, std::to_string(std::hypot(10.1, 10) + 0.05)); // 5 cm off: 0.5 mm on the paper
+    Pair(t, 1000, 0, 0, 1000, numbers::General(std::hypot(10.1, 10) + 0.05)); // 5 cm off: 0.5 mm on the paper
     ASSERT_TRUE(t.Fit().HasCheck());
     EXPECT_GT(t.Fit().Rms, 0.01);
     EXPECT_GE(t.WorstRow(), 0);

@@ -113,6 +113,11 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
             EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Name << ": " << e.what();
         }
     }
+    // Well formed, but more than a session keeps.
+    Job big = JobFromJson(good);
+    big.Plan.resize(PointList::MaximumCount + 1, big.Plan.back());
+    EXPECT_EQ(JobRefusal(big), "it holds 1000 points, more than the 999 a session can keep");
+    EXPECT_EQ(JobRefusal(JobFromJson(good)), "");
     // A field a later version adds is read past.
     JsonValue extended = good;
     extended.Set("controlPointFit", JsonValue::Object());

@@ -255,3 +255,73 @@ TEST_F(PrecisionTest, ADistanceFitMeasuresAndSurvivesARestart) {
 
 } // namespace
 } // namespace kestrava::testing
+
+#include "core/FigureCsv.h"
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, TheListTheCsvAndTheReportCarryThePlusMinus) {
+    Started();
+    Square(1000, 1000, 1000);
+    session->Command("MnuRepeatFigure");
+    Outline({{1000, 1000}, {2010, 1000}, {2010, 2000}, {1000, 2000}});
+    session->Command("MnuLengthMode");
+    Click(1000, 1000);
+    Click(2000, 1000);
+    Click(2000, 1000, 2);
+    const TableUnits units;
+    const std::string csv = FiguresText(session->Figures().Figures(), units, Rfc4180Csv);
+    const std::string header = csv.substr(0, csv.find("\r\n"));
+    EXPECT_NE(header.find("\"\u00b1 Length [M]\",\"\u00b1 Area [Sq.M]\""), std::string::npos) << header;
+    // A: the mean of 100 and 101 with s / sqrt(2) = 0.5, its perimeters 40 and 40.2 give 0.1; B: a
+    // line, no area.
+    EXPECT_NE(csv.find(",0.1,0.5\r\n"), std::string::npos) << csv;
+    const std::string lineRow = csv.substr(csv.rfind("\"B\""));
+    EXPECT_EQ(lineRow.substr(lineRow.size() - 3), ",\r\n") << lineRow;
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[0], units),
+              "A: area \u00b10.5 Sq.M (0.50 %), length \u00b10.1 M (0.25 %), mean of 2 tracings");
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[1], units), "B: length \u00b10.02 M (0.20 %)");
+}
+
+} // namespace
+} // namespace kestrava::testing
+
+#include "core/JobFile.h"
+
+namespace kestrava::testing {
+namespace {
+
+TEST_F(PrecisionTest, AJobKeepsItsFitWithEveryFigureAndPutsItBack) {
+    Started();
+    ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
+    GroundSquare();
+    const Job job = session->CaptureJob();
+    ASSERT_EQ(job.Figures.size(), 1u);
+    EXPECT_EQ(job.Figures[0].Calibration.FitPoints.size(), 4u);
+    const JsonValue document = JobToJson(job, "now");
+    const Job read = JobFromJson(document);
+    ASSERT_EQ(read.Calibration.FitPoints.size(), 4u);
+    EXPECT_EQ(read.Figures[0].Calibration.FitPoints[2].Target.X, job.Calibration.FitPoints[2].Target.X);
+    EXPECT_EQ(read.Figures[0].Uncertainty.Area, job.Figures[0].Uncertainty.Area);
+
+    // A fresh session at a typed scale takes the job's fit back, and measures through it.
+    Started();
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+    session->RestoreJob(read);
+    ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+    EXPECT_EQ(Text("TxtFit"), "Affine fit, 4 points");
+    GroundSquare();
+    EXPECT_NEAR(session->Measurements().CurrentArea(), 100, 1e-6);
+    EXPECT_EQ(JobToJson(session->CaptureJob(), "now").Find("calibration")->Find("fitPoints")->Items().size(), 20u);
+
+    // A job saved at a typed scale brings that scale back, not the fit in force now.
+    Started();
+    const Job plain = session->CaptureJob();
+    session->Cal().UseFit(SheetCorners());
+    session->RestoreJob(JobFromJson(JobToJson(plain, "now")));
+    EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+}
+
+} // namespace
+} // namespace kestrava::testing

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -320,7 +322,8 @@ TEST_F(IniProfileTest, SaveProblemNamesAFolderThatCannotBeWritten) {
     const auto problem = IniProfile(path).SaveProblem();
     fs::permissions(dir.Path(), fs::perms::owner_all);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(*problem, "cannot write in the folder " + dir.Path().string() + ": Permission denied");
+    // The reason in the system's own words, which follow the locale (German under de_DE.UTF-8).
+    EXPECT_EQ(*problem, "cannot write in the folder " + dir.Path().string() + ": " + std::strerror(EACCES));
 }
 
 TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotTakenForAnEmptyOne) {

@@ -155,5 +155,32 @@ TEST_F(HelpTest, EveryPageLoadsWithATitle) {
     }
 }
 
+// The pages say what the program does; each case names a behaviour that a test of the windows or the
+// printing holds, and the words that once said otherwise.
+TEST_F(HelpTest, PagesDescribeWhatTheProgramDoes) {
+    struct Case {
+        const char* Page;
+        const char* Says;
+        const char* Never;
+    };
+    const Case cases[] = {
+        // A closed history window is hidden, its record kept (HistoryWindowsTest).
+        {"topic10.html", "its lines and its total are kept", "removes its tick and its contents"},
+        // Only a depth of 0 set in the dialog hides the Volumes window; Start and Redraw show it.
+        {"topic10.html", "Setting the depth to 0 hides the Volumes window", "hidden while no depth is set"},
+        // The printed tablet area is an outline, not a fill (PrintingTest).
+        {"printing.html", "the outline of the tablet area in dark grey", "the tablet area in dark grey,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page);
+        QTextDocument page;
+        page.setHtml(ReadPage(QStringLiteral(":/help/") + QString::fromLatin1(c.Page)));
+        const QString text = page.toPlainText().simplified();
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.Says))) << c.Says;
+        EXPECT_FALSE(text.contains(QString::fromLatin1(c.Never))) << c.Never;
+    }
+}
+
 } // namespace
 } // namespace kestrava

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,33 @@ TEST_F(HistoryWindowsTest, PositionsComeFromTheSettingsAndGoBackExactly) {
     p = run->Windows().Positions();
     EXPECT_EQ(p.Area.Top, 450);
     EXPECT_EQ(p.Area.Left, 600);
+}
+
+// Run a second time by ctest with QT_SCALE_FACTOR=2, where the same twips fall twice as far out.
+TEST_F(HistoryWindowsTest, WindowsStoredOffTheScreenComeBackInsideAndKeepTheirStoredPlaces) {
+    testing::WriteTextFile(ini_, std::string(MeasuringIni) +
+                                     "LTop=90000\r\nLLeft=90000\r\n"   // far beyond the bottom right
+                                     "ATop=-6000\r\nALeft=-6000\r\n"   // above and left of it
+                                     "VTop=600\r\nVLeft=11500\r\n"     // half over the right edge
+                                     "CFTop=8700\r\nCFLeft=600\r\n");  // half below the bottom
+    {
+        auto run = Run();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        run->Start();
+        for (HistoryKind kind : AllHistoryKinds) {
+            const HistoryWindow& window = run->Window(kind);
+            SCOPED_TRACE(window.objectName().toStdString());
+            EXPECT_TRUE(area.contains(window.geometry())) << "at " << window.x() << "," << window.y() << ", " << window.width() << " x " << window.height() << " on " << area.width() << " x " << area.height();
+        }
+        // The one that was on the screen stands exactly where it was stored.
+        EXPECT_EQ(run->Window(HistoryKind::Cost).pos(), QPoint(33, 33));
+        run->S().Exit();
+    }
+    const std::string saved = SavedFile();
+    for (const char* key : {"LTop=90000\r\n", "LLeft=90000\r\n", "ATop=-6000\r\n", "VLeft=11500\r\n", "CFTop=8700\r\n"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key << " in " << saved;
 }
 
 TEST_F(HistoryWindowsTest, AnUncheckedWindowStaysHiddenInTheNextRunUntilCheckedAgain) {

@@ -1,6 +1,8 @@
 #include "HistorySessionRig.h"
 #include "shell/PrinterSurface.h"
 #include "shell/Printing.h"
+#include "DrawingMaker.h"
+#include "platform/qt/DrawingFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,14 +73,15 @@ std::vector<std::string> PdfLines(const QString& pdf) {
 // the printable area of a landscape PDF page with one scale, as large as fits, centred.
 class PageMap {
 public:
-    PageMap() {
+    // The frame (left, top, right, bottom) of the page, the tablet's by default.
+    explicit PageMap(std::array<double, 4> frame = {-35 * R, 1.15 * H * R, (W + 10) * R, -30 * R}) : frame_(frame) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageOrientation(QPageLayout::Landscape);
         area_ = printer.pageRect(QPrinter::Inch);
     }
     QPoint At(double x, double y) const {
-        const double left = -35 * R, top = 1.15 * H * R, right = (W + 10) * R, bottom = -30 * R;
+        const auto [left, top, right, bottom] = frame_;
         const double scale = std::min(area_.width() / (right - left), area_.height() / (top - bottom));
         const double u = (x - (left + right) / 2) * scale, v = ((top + bottom) / 2 - y) * scale;
         return QPoint(qRound((area_.center().x() + u) * Dpi), qRound((area_.center().y() + v) * Dpi));
@@ -85,6 +89,7 @@ public:
     QPoint PageTopLeft() const { return QPoint(qRound(area_.left() * Dpi), qRound(area_.top() * Dpi)); }
 
 private:
+    std::array<double, 4> frame_;
     QRectF area_;
 };
 
@@ -209,6 +214,59 @@ TEST_F(PrintingTest, PrintScreenDrawsThePlanWhereThePlanShowsIt) {
     const int blueThere = InkIn(page, label, QSize(60, 20), Ink::Blue);
     EXPECT_GT(blueThere, 10);
     EXPECT_EQ(InkIn(page, QPoint(0, 0), page.size(), Ink::Blue), blueThere);
+}
+
+// The lightest and the darkest grey in a small square around a point.
+std::pair<int, int> GreyRange(const QImage& page, QPoint centre, int half = 4) {
+    int lightest = 0, darkest = 255;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            if (!page.valid(x, y)) continue;
+            lightest = std::max(lightest, qGray(page.pixel(x, y)));
+            darkest = std::min(darkest, qGray(page.pixel(x, y)));
+        }
+    return {lightest, darkest};
+}
+
+TEST_F(PrintingTest, PrintScreenPutsTheDrawingInLightGreyUnderTheFigures) {
+    Run("Emulation=Format7\r\n");
+    const QString file = dir_.filePath(QStringLiteral("plan.pdf"));
+    ASSERT_TRUE(drawing_maker::WritePdf(file, {}));
+    const drawing_file::Opened opened = drawing_file::OpenPage(drawing_file::Examine(file), 0);
+    ASSERT_TRUE(opened.Source);
+    DrawingState sheet;
+    sheet.Path = file.toStdString();
+    sheet.Name = "plan.pdf";
+    sheet.WidthMm = opened.Source->WidthMm();
+    sheet.HeightMm = opened.Source->HeightMm();
+    rig_->S().Drawings().Open(sheet);
+    rig_->Start();
+    auto counts = [&](double u, double v) {
+        const FitPoint c = rig_->S().Drawings().State().PaperToCounts.Apply({u, v});
+        return std::pair<double, double>{c.X, c.Y};
+    };
+    rig_->Outline({counts(60, 50), counts(260, 50), counts(260, 170), counts(60, 170)});
+
+    RecordingSurface frame;
+    rig_->S().DrawPrintedPlan(frame);
+    ASSERT_FALSE(frame.Ops.empty());
+    const RecordingSurface::Op& f = frame.Ops.front();
+    const PageMap map({f.X1, f.Y1, f.X2, f.Y2});
+    const QImage page =
+        PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, opened.Source.get(), PrintedArea::Plan));
+    ASSERT_FALSE(page.isNull());
+    // The traced top edge in black; the sheet's border, 10 mm in, which nobody traced, in light grey.
+    const auto [tx, ty] = counts(160, 50);
+    EXPECT_GT(InkAround(page, map.At(tx, ty), Ink::Black), 0);
+    const auto [bx, by] = counts(10, 150);
+    const auto [lightest, darkest] = GreyRange(page, map.At(bx, by));
+    EXPECT_EQ(lightest, 255);
+    EXPECT_GT(darkest, 100);
+    EXPECT_LT(darkest, 240);
+
+    // Without the drawing the border is not there.
+    const QImage plain = PagePicture(PrintScreen(rig_->S(), &rig_->Main(), destination_, nullptr));
+    EXPECT_EQ(GreyRange(plain, map.At(bx, by)).second, 255);
 }
 
 TEST_F(PrintingTest, PageFrameComesFromTheTabletSizeAndResolution) {

@@ -1,0 +1,242 @@
+// The plan view over a big drawing, in the real main window on the offscreen platform (a plain
+// program, built into bench/long/; bench/drawings runs it on files of its own making):
+//
+//   DrawingViewBench FILE [--runs N] [--screens DIR]
+//
+// Prints, for FILE (a PDF page or a scan): the time from opening it to its first full view at fit
+// (N runs), the repaint time of zoom and pan steps with a warm cache (figures traced on it), and the
+// resident memory after zooming through every level and panning across the sheet (now and at its
+// peak). With --screens it saves the window at two zoom levels with the traced figures.
+#include "core/Session.h"
+#include "shell/DrawingCommands.h"
+#include "shell/DrawingLayer.h"
+#include "shell/MainWindow.h"
+#include "shell/PlanWidget.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace kestrava;
+
+namespace {
+
+struct Figures {
+    double Min = 0, Median = 0, Max = 0;
+};
+
+Figures Summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return {};
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+void Print(const char* what, const Figures& f, const char* unit) {
+    std::printf("%-44s min %8.2f  median %8.2f  max %8.2f %s\n", what, f.Min, f.Median, f.Max, unit);
+}
+
+// Resident memory now and at its peak, in MB.
+std::pair<double, double> Memory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
+    }
+    return {rss, peak};
+}
+
+// Paints until every tile the view needs is there.
+void UntilComplete(MainWindow& window) {
+    for (;;) {
+        window.Plan().repaint();
+        if (window.Drawings().Layer().Complete()) return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+void Click(PlanWidget& plan, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, plan.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&plan, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, plan.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&plan, &release);
+}
+
+void ZoomAt(Session& session, double zoom, double px, double py) {
+    session.View().Fit();
+    session.View().ZoomAbout(zoom, px, py);
+    session.ViewChanged();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: DrawingViewBench FILE [--runs N] [--screens DIR]\n");
+        return 2;
+    }
+    const QString file = args[1];
+    int runs = 10;
+    QString screens;
+    for (int i = 2; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs")) runs = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--screens")) screens = args[i + 1];
+    }
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Kestrava.Ini"));
+    QFile settings(ini);
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\n"
+                   "ShowInitHelp=NO\r\nBeeps=OFF\r\n");
+    settings.close();
+    testing::FakeDialogs dialogs; // a scan without a resolution is taken at 600 dpi
+    for (int i = 0; i < 100; ++i) dialogs.InputAnswers.push_back("600");
+    MainWindowServices services;
+    services.Dialogs = &dialogs;
+    services.EndProgram = [] {};
+    MainWindow window(ini.toStdString(), services);
+    window.show();
+    // The plan view at 1920 x 1080.
+    window.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    window.resize(window.size() + (QSize(1920, 1080) - window.Plan().size()));
+    QCoreApplication::processEvents();
+    std::printf("plan view %d x %d, file %s\n", window.Plan().width(), window.Plan().height(), qPrintable(file));
+    Session& session = window.GetSession();
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+
+    std::vector<double> firstView;
+    for (int run = 0; run < runs; ++run) {
+        window.Drawings().Close();
+        QElapsedTimer clock;
+        clock.start();
+        if (!window.Drawings().Open(file)) {
+            std::fprintf(stderr, "could not open %s\n", qPrintable(file));
+            return 1;
+        }
+        UntilComplete(window);
+        firstView.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    Print("open to first full view at fit", Summarise(firstView), "ms");
+    const auto [openRss, openPeak] = Memory();
+
+    // Figures over the sheet: a grid of squares, 400 points.
+    const DrawingState& sheet = session.Drawings().State();
+    PlanWidget& plan = window.Plan();
+    for (int i = 0; i < 100; ++i) {
+        const double u = 40 + (i % 10) * (sheet.WidthMm - 80) / 10, v = 40 + (i / 10) * (sheet.HeightMm - 80) / 10;
+        const double side = std::min(sheet.WidthMm, sheet.HeightMm) / 25;
+        for (const auto& [du, dv] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}, {0.0, 0.0}}) {
+            const FitPoint c = sheet.PaperToCounts.Apply({u + du, v + dv});
+            Click(plan, plan.ToWidget(c.X, c.Y));
+        }
+    }
+    std::printf("figures traced: %d points\n", session.Points().Count());
+
+    // Warm steps: zoom 4 about the middle, then pans back and forth and zooms in and out a step.
+    const double mx = plan.width() / 2.0, my = plan.height() / 2.0;
+    ZoomAt(session, 4, mx, my);
+    UntilComplete(window);
+    std::vector<double> pans, zooms;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int step = 0; step < 40; ++step) {
+            const double dx = (step % 20 < 10 ? 40 : -40);
+            QElapsedTimer clock;
+            clock.start();
+            session.View().PanPixels(dx, dx / 2);
+            session.ViewChanged();
+            plan.repaint();
+            if (pass == 1) pans.push_back(clock.nsecsElapsed() / 1e6);
+            if (pass == 0) UntilComplete(window);
+        }
+        for (int step = 0; step < 40; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            session.View().ZoomBy(step % 2 == 0 ? ViewTransform::Step : 1 / ViewTransform::Step, mx, my);
+            session.ViewChanged();
+            plan.repaint();
+            if (pass == 1) zooms.push_back(clock.nsecsElapsed() / 1e6);
+            if (pass == 0) UntilComplete(window);
+        }
+    }
+    Print("pan step repaint, warm (80 steps)", Summarise(pans), "ms");
+    {
+        std::vector<double> redraw, paint;
+        for (int step = 0; step < 20; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            session.ViewChanged();
+            redraw.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            plan.repaint();
+            paint.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        Print("  of which the plan's redraw", Summarise(redraw), "ms");
+        Print("  of which the widget's paint", Summarise(paint), "ms");
+        std::vector<double> layer, multiply;
+        QImage target(plan.size() * plan.devicePixelRatioF(), QImage::Format_RGB32);
+        for (int step = 0; step < 20; ++step) {
+            QElapsedTimer clock;
+            clock.start();
+            QPainter painter(&target);
+            window.Drawings().Layer().Paint(painter, target.rect());
+            layer.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.drawImage(QPointF(0, 0), plan.Surface().Image());
+            painter.end();
+            multiply.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        Print("  the drawing's tiles alone", Summarise(layer), "ms");
+        Print("  the plan multiplied over them", Summarise(multiply), "ms");
+    }
+    Print("zoom step repaint, warm (80 steps)", Summarise(zooms), "ms");
+
+    if (!screens.isEmpty()) {
+        QDir().mkpath(screens);
+        const QString stem = QFileInfo(file).completeBaseName();
+        ZoomAt(session, 1, mx, my);
+        UntilComplete(window);
+        window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-fit.png")));
+        const FitPoint corner = sheet.PaperToCounts.Apply({40, 40});
+        const QPointF at = plan.ToWidget(corner.X, corner.Y);
+        ZoomAt(session, 12, at.x(), at.y());
+        UntilComplete(window);
+        window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-zoom12.png")));
+    }
+
+    // Every level, and across the sheet at the finest.
+    for (const double zoom : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0}) {
+        ZoomAt(session, zoom, mx, my);
+        UntilComplete(window);
+    }
+    for (int step = 0; step < 30; ++step) {
+        session.View().PanPixels(-600, -300);
+        session.ViewChanged();
+        UntilComplete(window);
+    }
+    const auto [rss, peak] = Memory();
+    std::printf("memory after opening: %.0f MB (peak %.0f MB)\n", openRss, openPeak);
+    std::printf("memory after every zoom and a pan across: %.0f MB (peak %.0f MB); %d tiles, %.0f MB cached\n", rss,
+                peak, window.Drawings().Layer().CachedTiles(), window.Drawings().Layer().CachedBytes() / 1048576.0);
+    session.Exit();
+    return 0;
+}

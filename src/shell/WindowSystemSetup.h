@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kestrava {
+
+// Settings of the window system connection that must be made before the application object exists.
+//
+// On X11 the plan's small, frequent updates (the cross moves on every tablet pass) are sent as image
+// requests rather than through shared memory: with shared memory Qt waits for a round trip to the X
+// server before each paint that touches what the last one sent, and the cross always does. A user's
+// own QT_XCB_NO_MITSHM is left as it is.
+void PrepareWindowSystem();
+
+} // namespace kestrava
