@@ -489,7 +489,7 @@ TEST_F(TakeoffTest, ListAndCsvCarryEachFiguresPlusMinus) {
     Square(100, 100, 1000);
     const std::string box = S().Model().Text("TxtPlusMinus"); // "±0.12 Sq.M (0.12 %)"
     ASSERT_EQ(box.rfind("\u00b1", 0), 0u) << box;
-    const double shownArea = std::stod(box.substr(2));
+    const double shownArea = Q(box.substr(2)).section(QLatin1Char(' '), 0, 0).toDouble();
     S().Command("MnuLengthMode");
     Click(100, 2000);
     Click(1350, 2000);
@@ -512,7 +512,7 @@ TEST_F(TakeoffTest, ListAndCsvCarryEachFiguresPlusMinus) {
     const auto rows = ReadWithPython(dir_.File("figures.csv"), ",");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][static_cast<std::size_t>(plusArea)], "\u00b1 Area [Sq.Ft]");
-    EXPECT_NEAR(std::stod(rows[1][static_cast<std::size_t>(plusArea)]), listed * feetPerMetre * feetPerMetre, 0.06);
+    EXPECT_NEAR(Q(rows[1][static_cast<std::size_t>(plusArea)]).toDouble(), listed * feetPerMetre * feetPerMetre, 0.06);
 }
 
 // A table wider than the page, with the plus-minus columns and a long check text, is set smaller so
