@@ -225,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int accSign = 0;
         bool resetAsked = false;
         const Measurement last = s.Measurements().LastMeasurement();
+        const double unitsPerMetre = s.Cal().UnitsPerMetre();
         switch (op) {
         case fuzz::RawBytes: {
             std::string bytes;
@@ -311,6 +312,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: break;
         }
         if (s.Ended()) break;
+        if (const double now = s.Cal().UnitsPerMetre(); now != unitsPerMetre) {
+            // A unit change carries the totals into the new unit; the derived total stays as it is.
+            const double r = now / unitsPerMetre;
+            expected.Length *= r;
+            expected.Area *= r * r;
+            expected.Volume *= r * r * r;
+        }
         const Measurement& acc = s.Measurements().Accumulated();
         if (accSign != 0 && !Same(acc, expected)) {
             // An Add or Subtract counts the last figure once, and then there is nothing left to count.

@@ -332,6 +332,7 @@ void MainWindow::EndProgram() {
     // No window of the run stays up once it has ended.
     if (histories_)
         for (HistoryKind kind : AllHistoryKinds) histories_->Hide(kind);
+    if (takeoff_) takeoff_->HideWindows();
     scaleDialog_->hide();
     if (endProgram_) endProgram_();
     else QCoreApplication::exit(0);

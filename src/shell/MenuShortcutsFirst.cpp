@@ -18,6 +18,8 @@ void MenuShortcutsFirst::Install(QWidget* window) {
 }
 
 bool MenuShortcutsFirst::IsMenuShortcut(const QKeyCombination& key) const {
+    // Keys without Ctrl or Alt (Delete, Escape) are the box's own editing keys, whatever the menus use.
+    if (!(key.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
     const QKeySequence pressed(key);
     // The keypad's plus is the plus of Ctrl++.
     const QKeySequence plain(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "shell/DialogParts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,6 +17,15 @@ TabletAccuracyField::TabletAccuracyField(QWidget* parent, double accuracyMm)
     box_->setToolTip(QStringLiteral("How far a press may be off on the paper; with the mouse, one screen pixel "
                                     "counts instead."));
     dialog_parts::SetCaption(caption_, box_, QStringLiteral("Accuracy (mm)"));
+}
+
+QHBoxLayout* TabletAccuracyField::Row() const {
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption_);
+    box_->setFixedWidth(dialog_parts::Px(1500));
+    row->addWidget(box_);
+    row->addStretch();
+    return row;
 }
 
 std::optional<double> TabletAccuracyField::Accepted(Dialogs& dialogs) const {

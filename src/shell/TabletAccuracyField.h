@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -16,6 +17,8 @@ public:
     TabletAccuracyField(QWidget* parent, double accuracyMm);
     QLabel* Caption() const { return caption_; }
     QLineEdit* Box() const { return box_; }
+    // The caption and the box on a row of their own, the box as wide as a size box.
+    QHBoxLayout* Row() const;
     // The accuracy typed, or nothing after telling the user why it cannot be taken.
     std::optional<double> Accepted(Dialogs& dialogs) const;
 

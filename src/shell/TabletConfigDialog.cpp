@@ -134,13 +134,13 @@ TabletConfigDialog::TabletConfigDialog(Session& session, Help& help, QWidget* pa
     sizeRow->addLayout(Stacked(heightCaption_, height_), 1);
     sizeRow->addLayout(Stacked(setupCaption, setup_), 2);
     accuracy_ = std::make_unique<TabletAccuracyField>(this, session_.Settings().TabletAccuracy);
-    sizeRow->addLayout(Stacked(accuracy_->Caption(), accuracy_->Box()), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(formats);
     layout->addLayout(options);
     layout->addLayout(resolutionRow);
     layout->addLayout(sizeRow);
+    layout->addLayout(accuracy_->Row());
     setMinimumWidth(Px(6936));
 
     // Keyboard order: options, resolution, sizes, then the buttons.

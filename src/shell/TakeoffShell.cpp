@@ -124,6 +124,8 @@ QString TakeoffShell::JobName() const {
     return jobs_->Path().isEmpty() ? QStringLiteral("(not saved)") : QFileInfo(jobs_->Path()).fileName();
 }
 
+void TakeoffShell::HideWindows() { figures_->hide(); }
+
 void TakeoffShell::ToggleFigures() {
     if (figures_->isVisible()) {
         figures_->hide();

@@ -31,6 +31,8 @@ public:
     bool Run(const std::string& name);
 
     JobCommands& Jobs() { return *jobs_; }
+    // The run has ended: the figures list goes with the main window.
+    void HideWindows();
     FiguresWindow& Figures() { return *figures_; }
     // The export's file dialog (tests answer it): the path, and whether the locale's form was chosen.
     struct ExportChoice {

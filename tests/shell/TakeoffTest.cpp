@@ -7,6 +7,7 @@
 #include "shell/HistoryWindow.h"
 #include "shell/HistoryWindows.h"
 #include "shell/MainWindow.h"
+#include "shell/PlanWidget.h"
 #include "shell/TakeoffShell.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
@@ -16,12 +17,14 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +360,31 @@ TEST_F(TakeoffTest, FiguresListSelectsHighlightsAndDeletes) {
     window_->RunCommand("MnuFigures");
     EXPECT_FALSE(list.isVisible());
     EXPECT_FALSE(S().Model().Checked("MnuFigures"));
+    // Shown again, it goes with the program when the run ends.
+    window_->RunCommand("MnuFigures");
+    S().Command("MnuExit");
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(TakeoffTest, DeleteInTheDepthBoxEditsTheBoxNotTheFigures) {
+    Start();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+    S().Command("Command1");
+    Square(100, 100, 1000);
+    S().SelectFigure('A');
+    auto* depth = window_->findChild<QLineEdit*>(QStringLiteral("TxtDepth"));
+    ASSERT_NE(depth, nullptr);
+    depth->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(depth, QStringLiteral("12"));
+    QTest::keyClick(depth, Qt::Key_Home);
+    QTest::keyClick(depth, Qt::Key_Delete);
+    EXPECT_EQ(depth->text(), QStringLiteral("2"));
+    EXPECT_EQ(S().Figures().Count(), 1);
+    // Outside the box the key deletes the selected figure.
+    window_->Plan().setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window_->Plan(), Qt::Key_Delete);
+    EXPECT_EQ(S().Figures().Count(), 0);
 }
 
 // Python's csv module reads a file back; its rows come out as JSON lines.
