@@ -67,7 +67,12 @@ Session::Session(SessionServices services)
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
-    calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
+    calibration_.SetUnitChangeListener([this](double ratio) {
+        results_.ChangeUnits(ratio);
+        // Tracings in two units would not make one mean.
+        repeats_.Clear();
+        repeatArmed_ = false;
+    });
 }
 
 Session::~Session() { services_.Port.SetListener(nullptr); }
