@@ -37,8 +37,6 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
         {"kind", "Kind", ""},
         {"length", "Length", u.Length},
         {"area", "Area", u.Area},
-        {"plusminus-length", "± Length", u.Length},
-        {"plusminus-area", "± Area", u.Area},
         {"volume", "Volume", u.Volume},
         {"derived", u.Derived, ""},
         {"scale", "Scale", ""},
@@ -60,9 +58,6 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
         TextCell(f.Kind == FigureKind::Outline ? "outline" : "line"),
         NumberCell(f.Length * k, 1),
         NumberCell(Scaled(f.Area, k * k), 1),
-        // One standard uncertainty, in the units the values beside it are shown in.
-        NumberCell(f.Uncertainty.Length * k, 2),
-        NumberCell(Scaled(f.Uncertainty.Area, k * k), 2),
         NumberCell(Scaled(f.Volume, k * k * k), 1),
         NumberCell(f.Derived, 2),
         TextCell(ScaleText(f.Calibration)),

@@ -181,9 +181,10 @@ void Session::ViewportResized(double width, double height) {
 
 void Session::ViewChanged() {
     plan_.SetFrame();
-    // Only the plan: the history windows stay where they are while the user zooms.
+    // Only the plan: the history windows stay where they are while the user zooms. What the old frame
+    // showed beside the tablet must not stay there under the new one.
     if (digitiser_.Running || desk_.State().Open()) {
-        services_.Hooks.ClearPlanView();
+        services_.Plan.Erase();
         plan_.Redraw();
     }
     services_.Hooks.PlanViewMoved();

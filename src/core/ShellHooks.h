@@ -29,9 +29,6 @@ public:
     virtual void HideMainWindow() = 0;
     // The plan view was zoomed or panned: scroll bars and the pointer's place follow.
     virtual void PlanViewMoved() {}
-    // The plan view is about to show another part of the frame: what lay outside the tablet area
-    // goes, or a zoomed-in picture would stay around the fitted one.
-    virtual void ClearPlanView() {}
     // Ends the program: no further events run.
     virtual void EndProgram() = 0;
 };

@@ -326,8 +326,6 @@ void MainWindow::HideMainWindow() { hide(); }
 
 void MainWindow::PlanViewMoved() { plan_->ViewMoved(); }
 
-void MainWindow::ClearPlanView() { plan_->Surface().SetBackground(plan_->Surface().Background()); }
-
 void MainWindow::EndProgram() {
     // No window of the run stays up once it has ended.
     if (histories_)

@@ -76,7 +76,6 @@ public:
     WindowPositions CurrentPositions() override;
     void HideMainWindow() override;
     void PlanViewMoved() override;
-    void ClearPlanView() override;
     void EndProgram() override;
 
 protected:
