@@ -543,11 +543,15 @@ TEST_F(TakeoffTest, ListAndCsvCarryEachFiguresPlusMinus) {
     EXPECT_NEAR(Q(rows[1][static_cast<std::size_t>(plusArea)]).toDouble(), listed * feetPerMetre * feetPerMetre, 0.06);
 }
 
-// A table wider than the page, with the plus-minus columns and a long check text, is set smaller so
-// that its last columns are still on the page.
+// A table wider than the page, here with a figure that has two faults to tell, is set smaller so that
+// its last column is still on the page.
 TEST_F(TakeoffTest, ReportKeepsEveryColumnOfTheTableOnThePage) {
     Start();
     TraceAJob();
+    S().Command("MnuCFStop");
+    // A figure-eight closed from 1.5 mm away.
+    for (auto [px, py] : {std::pair{4000.0, 100.0}, {5000.0, 1100.0}, {5000.0, 100.0}, {4000.0, 500.0}, {4015.0, 100.0}})
+        Click(px, py);
     QDir().mkpath(Path("reports"));
     T().ReportDestination = {false, Path("reports")};
     window_->RunCommand("MnuPrintReport");
@@ -558,7 +562,7 @@ TEST_F(TakeoffTest, ReportKeepsEveryColumnOfTheTableOnThePage) {
     ASSERT_TRUE(tool.waitForFinished(30000));
     const std::string text = tool.readAllStandardOutput().toStdString();
     QTableWidget& table = T().Figures().Table();
-    for (const char* last : {"Depth (m)", "Check", "crosses itself"})
+    for (const char* last : {"Depth (m)", "Check", "closed from more than 1 mm away; crosses itself"})
         EXPECT_NE(text.find(last), std::string::npos) << last << "\n" << text;
     EXPECT_NE(text.find(table.horizontalHeaderItem(0)->text().toStdString()), std::string::npos);
 }
