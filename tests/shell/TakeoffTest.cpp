@@ -194,6 +194,21 @@ TEST_F(TakeoffTest, SaveQuitStartOpenShowsTheSameJob) {
     EXPECT_EQ(T().Figures().Table().item(5, 0)->text(), QStringLiteral("G"));
 }
 
+// The last figure's plus-minus and its tooltip come back with the job, beside the values they belong to.
+TEST_F(TakeoffTest, AReopenedJobShowsTheLastFiguresPlusMinus) {
+    Start();
+    S().Command("Command1");
+    Square(100, 100, 1000);
+    const std::string box = S().Model().Text("TxtPlusMinus"), tip = S().Model().Text("TipPlusMinus");
+    ASSERT_FALSE(box.empty());
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
+    S().Command("MnuExit");
+    Start();
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    EXPECT_EQ(S().Model().Text("TxtPlusMinus"), box);
+    EXPECT_EQ(S().Model().Text("TipPlusMinus"), tip);
+}
+
 TEST_F(TakeoffTest, DamagedForeignAndFutureJobsAreRefusedAndNothingIsLost) {
     Start();
     TraceAJob();
