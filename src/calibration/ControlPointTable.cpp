@@ -15,8 +15,7 @@ std::string FitScaleText(double unitsPerCount, double unitsPerMetre, double coun
 std::string FitAngleText(double radians) { return numbers::Fixed(radians * 180 / std::numbers::pi, 3) + "\u00b0"; }
 
 ControlPointTable::ControlPointTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText)
-    : countsPerMm_(countsPerMm), unitsPerMetre_(unitsPerMetre), accuracyMm_(accuracyMm),
-      unitText_(std::move(unitText)) {
+    : FitRows(countsPerMm, unitsPerMetre, accuracyMm, std::move(unitText)) {
     Refit();
 }
 
@@ -26,23 +25,22 @@ void ControlPointTable::Add(double x, double y) {
 }
 
 void ControlPointTable::SetReal(int row, const std::string& x, const std::string& y) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    auto& r = rows_[static_cast<std::size_t>(row)];
-    if (numbers::IsNumber(x) && numbers::IsNumber(y)) r.Real = FitPoint{numbers::Read(x), numbers::Read(y)};
-    else r.Real.reset();
+    ControlPointRow* r = At(row);
+    if (!r) return;
+    if (numbers::IsNumber(x) && numbers::IsNumber(y)) r->Real = FitPoint{numbers::Read(x), numbers::Read(y)};
+    else r->Real.reset();
     Refit();
 }
 
 void ControlPointTable::SetUsed(int row, bool used) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    rows_[static_cast<std::size_t>(row)].Used = used;
-    Refit();
+    if (ControlPointRow* r = At(row)) {
+        r->Used = used;
+        Refit();
+    }
 }
 
 void ControlPointTable::Remove(int row) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    rows_.erase(rows_.begin() + row);
-    Refit();
+    if (EraseAt(row)) Refit();
 }
 
 void ControlPointTable::Refit() {
@@ -58,22 +56,21 @@ void ControlPointTable::Refit() {
     fit_ = FitPairs(pairs, used >= 3 ? FitKind::Affine : FitKind::Similarity);
     // The fit numbers the points it was given; the user knows them by their rows.
     if (!fit_.Ok && fit_.FirstPoint >= 0) {
-        const int a = fitted_[static_cast<std::size_t>(fit_.FirstPoint)] + 1;
-        const int b = fitted_[static_cast<std::size_t>(fit_.SecondPoint)] + 1;
+        const int a = RowOfFitted(fit_.FirstPoint) + 1;
+        const int b = RowOfFitted(fit_.SecondPoint) + 1;
         const std::size_t end = fit_.Reason.find(" are ");
         fit_.Reason = "Points " + std::to_string(a) + " and " + std::to_string(b) + fit_.Reason.substr(end);
     }
 }
 
 const FitResidual* ControlPointTable::Residual(int row) const {
-    if (!fit_.Ok) return nullptr;
-    const auto it = std::find(fitted_.begin(), fitted_.end(), row);
-    if (it == fitted_.end()) return nullptr;
-    return &fit_.Residuals[static_cast<std::size_t>(it - fitted_.begin())];
+    const int index = FittedIndex(row);
+    if (!fit_.Ok || index < 0) return nullptr;
+    return &fit_.Residuals[static_cast<std::size_t>(index)];
 }
 
 int ControlPointTable::WorstRow() const {
-    return fit_.Ok && fit_.WorstPoint >= 0 ? fitted_[static_cast<std::size_t>(fit_.WorstPoint)] : -1;
+    return fit_.Ok ? RowOfFitted(fit_.WorstPoint) : -1;
 }
 
 std::vector<std::string> ControlPointTable::Summary() const {

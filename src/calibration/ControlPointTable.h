@@ -1,4 +1,5 @@
 #pragma once
+#include "calibration/FitRows.h"
 #include "calibration/PointFit.h"
 
 #include <optional>
@@ -22,7 +23,7 @@ struct ControlPointRow {
 
 // The points of a control-point calibration while the user places them, and the fit of those that
 // have coordinates, refitted after every change: what the dialog shows and what it hands on.
-class ControlPointTable {
+class ControlPointTable : public FitRows<ControlPointRow> {
 public:
     // countsPerMm: the tablet's resolution; accuracyMm: how far a press may be off on the paper.
     ControlPointTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText);
@@ -33,7 +34,6 @@ public:
     void SetUsed(int row, bool used);
     void Remove(int row);
 
-    const std::vector<ControlPointRow>& Rows() const { return rows_; }
     // The fit of the rows with coordinates, in the current unit (refused until there are enough).
     const FitResult& Fit() const { return fit_; }
     // The row's residual, or nothing when it has no coordinates or there is no fit.
@@ -57,12 +57,6 @@ public:
 private:
     void Refit();
 
-    double countsPerMm_;
-    double unitsPerMetre_;
-    double accuracyMm_;
-    std::string unitText_;
-    std::vector<ControlPointRow> rows_;
-    std::vector<int> fitted_; // the rows with coordinates, in the order given to the fit
     FitResult fit_;
 };
 

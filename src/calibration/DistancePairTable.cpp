@@ -10,8 +10,7 @@
 namespace kestrava {
 
 DistancePairTable::DistancePairTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText)
-    : countsPerMm_(countsPerMm), unitsPerMetre_(unitsPerMetre), accuracyMm_(accuracyMm),
-      unitText_(std::move(unitText)) {
+    : FitRows(countsPerMm, unitsPerMetre, accuracyMm, std::move(unitText)) {
     Refit();
 }
 
@@ -22,23 +21,22 @@ void DistancePairTable::Press(double x, double y) {
 }
 
 void DistancePairTable::SetDistance(int row, const std::string& text) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    auto& r = rows_[static_cast<std::size_t>(row)];
-    if (numbers::IsNumber(text)) r.Distance = numbers::Read(text);
-    else r.Distance.reset();
+    DistanceRow* r = At(row);
+    if (!r) return;
+    if (numbers::IsNumber(text)) r->Distance = numbers::Read(text);
+    else r->Distance.reset();
     Refit();
 }
 
 void DistancePairTable::SetUsed(int row, bool used) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    rows_[static_cast<std::size_t>(row)].Used = used;
-    Refit();
+    if (DistanceRow* r = At(row)) {
+        r->Used = used;
+        Refit();
+    }
 }
 
 void DistancePairTable::Remove(int row) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    rows_.erase(rows_.begin() + row);
-    Refit();
+    if (EraseAt(row)) Refit();
 }
 
 void DistancePairTable::Refit() {
@@ -56,15 +54,14 @@ void DistancePairTable::Refit() {
     if (!fit_.Ok && at != std::string::npos && at + 5 < fit_.Reason.size() && std::isdigit(static_cast<unsigned char>(fit_.Reason[at + 5]))) {
         const std::size_t end = fit_.Reason.find(' ', at + 5);
         const int index = std::stoi(fit_.Reason.substr(at + 5, end - at - 5)) - 1;
-        fit_.Reason.replace(at + 5, end - at - 5, std::to_string(fitted_[static_cast<std::size_t>(index)] + 1));
+        fit_.Reason.replace(at + 5, end - at - 5, std::to_string(RowOfFitted(index) + 1));
     }
 }
 
 std::optional<double> DistancePairTable::Residual(int row) const {
-    if (!fit_.Ok) return std::nullopt;
-    const auto it = std::find(fitted_.begin(), fitted_.end(), row);
-    if (it == fitted_.end()) return std::nullopt;
-    return fit_.Residuals[static_cast<std::size_t>(it - fitted_.begin())];
+    const int index = FittedIndex(row);
+    if (!fit_.Ok || index < 0) return std::nullopt;
+    return fit_.Residuals[static_cast<std::size_t>(index)];
 }
 
 double DistancePairTable::PaperMm(double residual) const {
@@ -72,7 +69,7 @@ double DistancePairTable::PaperMm(double residual) const {
 }
 
 int DistancePairTable::WorstRow() const {
-    return fit_.Ok && fit_.WorstPair >= 0 ? fitted_[static_cast<std::size_t>(fit_.WorstPair)] : -1;
+    return fit_.Ok ? RowOfFitted(fit_.WorstPair) : -1;
 }
 
 std::vector<std::string> DistancePairTable::Summary() const {

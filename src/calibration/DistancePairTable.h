@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/DistanceFit.h"
+#include "calibration/FitRows.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct DistanceRow {
 
 // The pairs of a distance calibration while the user places them, refitted after every change: the
 // second way of the control-point dialog, for drawings with known lengths but no coordinates.
-class DistancePairTable {
+class DistancePairTable : public FitRows<DistanceRow> {
 public:
     DistancePairTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText);
 
@@ -29,7 +30,6 @@ public:
     void SetUsed(int row, bool used);
     void Remove(int row);
 
-    const std::vector<DistanceRow>& Rows() const { return rows_; }
     const DistanceFitResult& Fit() const { return fit_; }
     // The distance given less the fitted one, in the current unit; nothing for a pair not in the fit.
     std::optional<double> Residual(int row) const;
@@ -44,12 +44,6 @@ public:
 private:
     void Refit();
 
-    double countsPerMm_;
-    double unitsPerMetre_;
-    double accuracyMm_;
-    std::string unitText_;
-    std::vector<DistanceRow> rows_;
-    std::vector<int> fitted_;
     DistanceFitResult fit_;
 };
 

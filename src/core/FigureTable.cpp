@@ -23,6 +23,12 @@ std::optional<double> Rounded(const std::optional<double>& v) {
     return numbers::RoundedToDigits(*v, 3);
 }
 
+// Through a fit, the mean scale it stands for, to the digits the scale box shows it.
+std::string ScaleText(const FigureCalibration& c) {
+    if (c.FitPoints.empty() && c.FitDistances.empty()) return "1:" + numbers::General(c.Scale);
+    return "1:" + numbers::General(numbers::RoundedToDigits(c.Scale, 4)) + "\u2248";
+}
+
 } // namespace
 
 std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
@@ -54,7 +60,7 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
         NumberCell(Scaled(f.Area, k * k), 1),
         NumberCell(Scaled(f.Volume, k * k * k), 1),
         NumberCell(f.Derived, 2),
-        TextCell("1:" + numbers::General(f.Calibration.Scale)),
+        TextCell(ScaleText(f.Calibration)),
         TextCell(f.Calibration.Units),
         TextCell(f.Calibration.Slope),
         NumberCell(f.Calibration.Depth, 2),

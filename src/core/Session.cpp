@@ -67,7 +67,12 @@ Session::Session(SessionServices services)
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
-    calibration_.SetUnitChangeListener([this](double ratio) { results_.ChangeUnits(ratio); });
+    calibration_.SetUnitChangeListener([this](double ratio) {
+        results_.ChangeUnits(ratio);
+        // Tracings in two units would not make one mean.
+        repeats_.Clear();
+        repeatArmed_ = false;
+    });
 }
 
 Session::~Session() { services_.Port.SetListener(nullptr); }
@@ -176,8 +181,12 @@ void Session::ViewportResized(double width, double height) {
 
 void Session::ViewChanged() {
     plan_.SetFrame();
-    // Only the plan: the history windows stay where they are while the user zooms.
-    if (digitiser_.Running || desk_.State().Open()) plan_.Redraw();
+    // Only the plan: the history windows stay where they are while the user zooms. What the old frame
+    // showed beside the tablet must not stay there under the new one.
+    if (digitiser_.Running || desk_.State().Open()) {
+        services_.Plan.Erase();
+        plan_.Redraw();
+    }
     services_.Hooks.PlanViewMoved();
 }
 

@@ -22,6 +22,9 @@ public:
     virtual void Text(double x, double y, const std::string& text, Rgb colour) = 0;
     // Ask for the drawn result to be shown (a window repaint; nothing for a page).
     virtual void Refresh() = 0;
+    // Clears everything drawn to the background, as before anything was drawn (a window's plan view
+    // whose frame moved; nothing for a page).
+    virtual void Erase() {}
 };
 
 } // namespace kestrava

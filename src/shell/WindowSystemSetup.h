@@ -8,6 +8,7 @@ namespace kestrava {
 // requests rather than through shared memory: with shared memory Qt waits for a round trip to the X
 // server before each paint that touches what the last one sent, and the cross always does. A user's
 // own QT_XCB_NO_MITSHM is left as it is.
+// Helper threads that Qt starts for large fills end when they are done.
 void PrepareWindowSystem();
 
 } // namespace kestrava

@@ -225,6 +225,14 @@ TEST_F(PrecisionTest, RepeatIsRefusedWhereItWouldCountWrongly) {
     EXPECT_EQ(session->Figures().Count(), 2);
     EXPECT_EQ(session->LastUncertainty().Tracings, 1);
     EXPECT_NEAR(session->Measurements().LastMeasurement().Area, 100, 1e-9);
+    // A change of unit ends the series: tracings in two units make no mean.
+    session->Command("MnuLengthMode");
+    Square(1000, 1000, 1000);
+    session->Command("MnuRepeatFigure");
+    session->Command("MnuUnits1_1");
+    Square(1000, 1000, 1000);
+    EXPECT_EQ(session->Figures().Count(), 4);
+    EXPECT_EQ(session->LastUncertainty().Tracings, 1);
 }
 
 } // namespace
@@ -282,6 +290,12 @@ TEST_F(PrecisionTest, TheListTheCsvAndTheReportCarryThePlusMinus) {
     EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[0], units),
               "A: area \u00b10.5 Sq.M (0.50 %), length \u00b10.1 M (0.25 %), mean of 2 tracings");
     EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[1], units), "B: length \u00b10.02 M (0.20 %)");
+    // Measured through a fit, the scale column says so.
+    ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
+    GroundSquare();
+    const auto row = FigureRow(session->Figures().Figures().back(), units);
+    EXPECT_EQ(row[6].Text, "1:100.1\u2248");
+    EXPECT_EQ(FigureRow(session->Figures().Figures()[0], units)[6].Text, "1:100");
 }
 
 } // namespace

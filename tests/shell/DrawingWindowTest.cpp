@@ -301,6 +301,9 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     W().findChild<QAction*>(QStringLiteral("MnuZoomFit"))->trigger();
     EXPECT_EQ(S().View().Zoom(), 1);
     EXPECT_FALSE(scrollX->isVisible());
+    // Beside the fitted tablet the window's grey again, nothing left of the magnified view.
+    const Rgb grey = colours::WindowGrey;
+    EXPECT_EQ(Plan().Surface().Image().pixel(2, 2), qRgb(grey.R, grey.G, grey.B));
     ClickAt(QPointF(500, 300), Qt::MiddleButton);
     EXPECT_EQ(Text("TxtStatus"), "Measuring");
 }

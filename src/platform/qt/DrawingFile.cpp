@@ -129,11 +129,13 @@ Scan ReadScan(const QString& path, const Probe& probe) {
     QImageReader reader(path);
     reader.setAllocationLimit(static_cast<int>(ReadLimitBytes / (1024 * 1024)));
     const qint64 full = DecodedBytes(probe.Pixels, reader.imageFormat());
-    // JPEG can be reduced while it is decoded; other formats are decoded whole and then halved.
+    // JPEG can be reduced while it is decoded, but only by halves (any other size is decoded whole
+    // and scaled after); other formats are decoded whole and then halved.
     if (full > KeptBytes && reader.format() == "jpeg") {
-        const double keep = std::sqrt(double(KeptBytes) / double(full));
-        reader.setScaledSize(QSize(std::max(1, int(probe.Pixels.width() * keep)),
-                                   std::max(1, int(probe.Pixels.height() * keep))));
+        int halves = 0;
+        while ((full >> (2 * halves)) > KeptBytes) ++halves;
+        reader.setScaledSize(QSize(std::max(1, probe.Pixels.width() >> halves),
+                                   std::max(1, probe.Pixels.height() >> halves)));
     }
     QImage image = reader.read();
     if (image.isNull()) {

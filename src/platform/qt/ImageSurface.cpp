@@ -213,6 +213,11 @@ void ImageSurface::Refresh() {
         OnChanged();
 }
 
+void ImageSurface::Erase() {
+    image_.fill(ToQColor(background_));
+    Changed(image_.rect());
+}
+
 void ImageSurface::Changed(const QRect& devicePixels) {
     changed_ |= devicePixels;
     Refresh();

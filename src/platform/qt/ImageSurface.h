@@ -49,6 +49,7 @@ public:
     void Line(double x1, double y1, double x2, double y2, Rgb colour) override;
     void Text(double x, double y, const std::string& text, Rgb colour) override;
     void Refresh() override;
+    void Erase() override;
 
 private:
     QSizeF LogicalSize() const;
