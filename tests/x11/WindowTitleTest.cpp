@@ -122,11 +122,12 @@ protected:
         reader_ = std::make_unique<TitleReader>(server_->Display());
     }
     // Waits, bounded, until the server holds `expected` as the window's title; gives what it holds.
+    // The bounds are generous because a loaded machine maps windows slowly; a pass returns at once.
     std::string TitleOf(QWidget& window, const std::string& expected) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 5000)) << expected;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 30000)) << expected;
         std::string title;
         // A miss shows in the caller's comparison, with the title the server holds.
-        static_cast<void>(QTest::qWaitFor([&] { return (title = reader_->Title(window.winId())) == expected; }, 2000));
+        static_cast<void>(QTest::qWaitFor([&] { return (title = reader_->Title(window.winId())) == expected; }, 30000));
         return title;
     }
 
@@ -156,14 +157,17 @@ TEST_F(WindowTitleTest, EveryWindowAndMessageBoxShowsExactlyItsTitle) {
         EXPECT_EQ(TitleOf(*history, caption), caption);
     }
 
-    // A message box of the program, answered as soon as it is up.
+    // A message box of the program, answered as soon as it is up (looked for until it is).
     std::string boxTitle;
-    QTimer::singleShot(0, [&] {
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        if (!box || !box->isVisible()) return;
+        watcher.stop();
         boxTitle = TitleOf(*box, "Kestrava");
         box->accept();
     });
+    watcher.start(10);
     QtHelp help;
     QtDialogs(help, &window).Message("A message.");
     EXPECT_EQ(boxTitle, "Kestrava");
