@@ -57,13 +57,13 @@ const std::array<const char*, 4> RatePers{"Area", "Length", "Volume", "CutFill"}
 const std::array<const char*, 6> StoredNumbers{"Scale", "Resolution", "Tablet Width", "Tablet Height", "Depth", "Rate"};
 
 // New entries go at the end, so that the seeds keep their meaning.
-const std::array<const char*, 32> Commands{
+const std::array<const char*, 36> Commands{
     "MnuAdd",       "MnuSubtract",  "CmdPlus",        "CmdMinus",       "MnuResetAccum",  "MnuLengthMode",
     "MnuBeeps",     "MnuTabletReset", "MnuClearScreen", "MnuCFStart",   "MnuCFStop",      "MnuLabel",
     "Command1",     "MnuUnits1_0",  "MnuUnits1_3",    "MnuUnits1_9",    "MnuScale1_0",    "MnuScale1_5",
     "MnuScale1_12", "MnuSlope1_0",  "MnuSlope1_4",    "MnuPasteA",      "MnuPasteC",      "MnuPasteAllL",
     "MnuAutoPasteL", "MnuAutoPasteC", "MnuExit",      "MnuPasteCF",     "MnuScale1_1",    "MnuSlope1_1",
-    "MnuUnits1_2",  "MnuUnits1_6"};
+    "MnuUnits1_2",  "MnuUnits1_6",  "MnuUndo",        "MnuCancelFigure", "MnuDeleteFigure", "MnuRepeatFigure"};
 const std::array<int, 4> OpenFailures{serial_error::DeviceUnavailable, serial_error::PortAlreadyOpen,
                                       serial_error::PortInUse, serial_error::DeviceLost};
 const std::array<int, 7> Keys{107, 187, 109, 189, 76, 108, 115};
