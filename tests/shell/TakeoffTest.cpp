@@ -207,6 +207,11 @@ TEST_F(TakeoffTest, AReopenedJobShowsTheLastFiguresPlusMinus) {
     ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
     EXPECT_EQ(S().Model().Text("TxtPlusMinus"), box);
     EXPECT_EQ(S().Model().Text("TipPlusMinus"), tip);
+    // And it is the figure's own: it goes to feet and back like the values.
+    S().Command("MnuUnits1_1");
+    EXPECT_NE(S().Model().Text("TxtPlusMinus").find("Sq.Ft"), std::string::npos);
+    S().Command("MnuUnits1_0");
+    EXPECT_EQ(S().Model().Text("TxtPlusMinus"), box);
 }
 
 TEST_F(TakeoffTest, DamagedForeignAndFutureJobsAreRefusedAndNothingIsLost) {
