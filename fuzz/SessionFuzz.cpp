@@ -54,7 +54,8 @@ const std::array<const char*, 8> Emulations{"Format1", "Format2", "Format3", "Fo
                                             "Format5", "Format6", "Format7", "Format9"};
 const std::array<const char*, 4> RatePers{"Area", "Length", "Volume", "CutFill"};
 // The stored numbers the settings file may hold in any form, in the order their texts follow byte 1.
-const std::array<const char*, 6> StoredNumbers{"Scale", "Resolution", "Tablet Width", "Tablet Height", "Depth", "Rate"};
+const std::array<const char*, 6> StoredNumbers{"Scale",         "Resolution", "Tablet Width",
+                                               "Tablet Height", "Depth",      "Rate"};
 
 // New entries go at the end, so that the seeds keep their meaning.
 const std::array<const char*, 36> Commands{
@@ -216,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Measurement expected = s.Measurements().Accumulated();
     bool wasRunning = s.Running();
     while (in.More() && !s.Ended()) {
-        std::uint8_t op = in.Next() % fuzz::OpCount;
+        const std::uint8_t op = in.Next() % fuzz::OpCount;
         // A modal dialog keeps the main window's input away; the line and the clock go on.
         const bool windowInput = op == fuzz::Press || op == fuzz::Move || op == fuzz::Release ||
                                  op == fuzz::Command || op == fuzz::Key || op == fuzz::CaptureOk ||

@@ -23,12 +23,18 @@ namespace {
 using namespace kestrava;
 
 const std::filesystem::path& WorkDir() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed, so that the clean-up at a normal exit can still name it (a crash leaves it).
+    static const std::filesystem::path* const dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
+        const auto* path = new std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(WorkDir(), ec);
+        });
+        return path;
     }();
-    return dir;
+    return *dir;
 }
 
 [[noreturn]] void Mismatch(const char* what, const std::string& before, const std::string& after) {
