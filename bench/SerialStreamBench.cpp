@@ -6,7 +6,12 @@
 //       falls behind the line finds more than one burst there);
 //   (c) the time from the write of the 18th byte of a pass's burst (every serial format's burst is 18
 //       bytes, two and a quarter Format 2 reports) to the decoded point reaching the session, which
-//       is when the measuring loop sets TxtX: median, 90th and 99th percentile.
+//       is when the measuring loop sets TxtX: median, 90th and 99th percentile;
+//   (d) the same to the next paint of the plan;
+//   (e) the program's own share: from its read of the bytes that completed the burst to the end of
+//       the window's update (paint and flush to the window system) that painted the plan after it,
+//       as wall time and as CPU time of the main thread over that interval (the wall time includes
+//       any wait for a core; the CPU time does not).
 //
 // It takes as long as the stream, so bench/run-all does not run it: it is built into BUILD/bench/long/.
 // Run it by hand, on an otherwise quiet machine (the CPU share moves with the machine's load):
@@ -76,6 +81,11 @@ constexpr double kCpuTarget = 2.0;       // per cent of one core
 std::int64_t NowNs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+std::int64_t ThreadCpuNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
@@ -163,13 +173,19 @@ class WatchedPort : public QtSerialPort {
   public:
     using QtSerialPort::QtSerialPort;
     std::string Input() override {
+        const std::int64_t at = NowNs(), cpuAt = ThreadCpuNs();
         std::string bytes = QtSerialPort::Input();
+        if (!bytes.empty()) {
+            LastReadAt = at;
+            LastReadCpu = cpuAt;
+        }
         LastBurst = bytes;
         ++Reads;
         return bytes;
     }
     std::string LastBurst;
     long Reads = 0;
+    std::int64_t LastReadAt = 0, LastReadCpu = 0; // the last read that brought bytes
 };
 
 // Notes when a widget is painted while the stream runs: the pixels of a pass reach the screen with the
@@ -177,19 +193,45 @@ class WatchedPort : public QtSerialPort {
 class PaintClock : public QObject {
   public:
     PaintClock(std::vector<std::int64_t>& at, const bool& streaming) : at_(at), streaming_(streaming) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (streaming_ && event->type() == QEvent::Paint) at_.push_back(NowNs());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!streaming_) return false;
+        if (event->type() == QEvent::Paint && watched == painted_) {
+            at_.push_back(NowNs());
+            paintedNow_ = true;
+        } else if (event->type() == QEvent::UpdateRequest && watched == window_) {
+            // The window's update paints the dirty widgets and flushes them to the window system; run it
+            // here to see when it ends.
+            paintedNow_ = false;
+            watched->event(event);
+            if (paintedNow_) {
+                FlushEnds.push_back(NowNs());
+                FlushEndCpu.push_back(ThreadCpuNs());
+            }
+            return true;
+        }
         return false;
     }
+    // The widget whose paints are noted and the top-level window whose updates paint it.
+    void Watch(QObject* painted, QObject* window) {
+        painted_ = painted;
+        window_ = window;
+        painted->installEventFilter(this);
+        if (window != painted) window->installEventFilter(this);
+    }
+    std::vector<std::int64_t> FlushEnds, FlushEndCpu; // updates that painted the plan, when they ended
 
   private:
     std::vector<std::int64_t>& at_;
     const bool& streaming_;
+    QObject* painted_ = nullptr;
+    QObject* window_ = nullptr;
+    bool paintedNow_ = false;
 };
 
 struct Pass {
     std::int64_t At;   // the decoded point reached the session
     std::string Burst; // what the pass took from the input buffer
+    std::int64_t ReadAt = 0, ReadCpu = 0; // the program read the bytes that completed it
 };
 
 double Percentile(const std::vector<double>& sorted, double p) {
@@ -314,7 +356,7 @@ int main(int argc, char** argv) {
     Cpu cpu;
     double wall = 0;
     long readsDuring = 0;
-    std::vector<std::int64_t> paintTimes;
+    std::vector<std::int64_t> paintTimes, flushEnds, flushEndCpu;
     testing::FakeDialogs dialogs; // a message box would stop the run; its texts are reported instead
     {
         // The program, or the yardstick: what the run needs of either.
@@ -330,9 +372,9 @@ int main(int argc, char** argv) {
         PaintClock paintClock(paints, streaming);
         if (reference) {
             cross = std::make_unique<bench::ReferenceCross>(kFormat, [&](const std::string& burst) {
-                if (streaming) passes.push_back({NowNs(), burst});
+                if (streaming) passes.push_back({NowNs(), burst, NowNs(), ThreadCpuNs()});
             });
-            cross->installEventFilter(&paintClock);
+            paintClock.Watch(cross.get(), cross.get());
             if (shown) cross->show();
             if (!cross->Open(device, static_cast<qint32>(baud))) std::fprintf(stderr, "SerialStreamBench: %s would not open\n", device.c_str());
             running = [&] { return cross->IsOpen(); };
@@ -345,12 +387,12 @@ int main(int argc, char** argv) {
             services.Dialogs = &dialogs;
             services.EndProgram = [] {};
             window = std::make_unique<MainWindow>(iniPath, services);
-            window->Plan().installEventFilter(&paintClock);
+            paintClock.Watch(&window->Plan(), window.get());
             if (shown) window->show();
             Session& session = window->GetSession();
             session.Model().Subscribe([&](const std::string& control, DisplayModel::Field field) {
                 if (streaming && control == "TxtX" && field == DisplayModel::Field::Text)
-                    passes.push_back({NowNs(), port->LastBurst});
+                    passes.push_back({NowNs(), port->LastBurst, port->LastReadAt, port->LastReadCpu});
             });
             window->RunCommand("Command1");
             running = [&session] { return session.Running(); };
@@ -397,6 +439,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
         paintTimes = std::move(paints);
+        flushEnds = std::move(paintClock.FlushEnds);
+        flushEndCpu = std::move(paintClock.FlushEndCpu);
     }
     ::close(goPipe[1]);
     if (status != 0) ::kill(tablet, SIGKILL);
@@ -412,7 +456,7 @@ int main(int argc, char** argv) {
     }
 
     // Each pass: the first report of its burst says where in the stream the burst began.
-    std::vector<double> latencies, toPixels;
+    std::vector<double> latencies, toPixels, ownWall, ownCpu;
     std::size_t maxBuffer = 0, overOneBurst = 0, clumped = 0, unplaced = 0, dropped = 0;
     const double byteNs = 10.0 * 1e9 / static_cast<double>(baud);
     std::vector<std::size_t> sizes;
@@ -444,6 +488,12 @@ int main(int argc, char** argv) {
         latencies.push_back(static_cast<double>(p.At - writtenAt[last]) / 1e9);
         const auto painted = std::lower_bound(paintTimes.begin(), paintTimes.end(), p.At);
         if (painted != paintTimes.end()) toPixels.push_back(static_cast<double>(*painted - writtenAt[last]) / 1e9);
+        const auto flushed = std::lower_bound(flushEnds.begin(), flushEnds.end(), p.At);
+        if (flushed != flushEnds.end() && p.ReadAt != 0) {
+            ownWall.push_back(static_cast<double>(*flushed - p.ReadAt) / 1e9);
+            ownCpu.push_back(static_cast<double>(flushEndCpu[static_cast<std::size_t>(flushed - flushEnds.begin())] -
+                                                 p.ReadCpu) / 1e9);
+        }
         // More than a burst: either the program came late, or the tablet wrote the extra bytes in a
         // clump after a stall of its own (then they came faster than the line carries them).
         const std::size_t extra = b.size() - static_cast<std::size_t>(DigitiserReader::BurstBytes);
@@ -457,6 +507,8 @@ int main(int argc, char** argv) {
     }
     std::sort(latencies.begin(), latencies.end());
     std::sort(toPixels.begin(), toPixels.end());
+    std::sort(ownWall.begin(), ownWall.end());
+    std::sort(ownCpu.begin(), ownCpu.end());
     std::sort(sizes.begin(), sizes.end());
     std::size_t refused = 0;
     for (std::size_t i = 0; i < stream.size(); ++i) refused += writtenAt[i] == 0;
@@ -496,6 +548,12 @@ int main(int argc, char** argv) {
                 "max %.3f ms\n",
                 toPixels.size(), Percentile(toPixels, 50) * 1e3, Percentile(toPixels, 90) * 1e3,
                 Percentile(toPixels, 99) * 1e3, toPixels.empty() ? 0.0 : toPixels.back() * 1e3);
+    std::printf("(e) own share, read of the completing bytes -> end of the update that painted and flushed the plan, "
+                "%zu passes: wall median %.3f ms, p99 %.3f ms, max %.3f ms; main thread CPU median %.3f ms, "
+                "p99 %.3f ms, max %.3f ms\n",
+                ownWall.size(), Percentile(ownWall, 50) * 1e3, Percentile(ownWall, 99) * 1e3,
+                ownWall.empty() ? 0.0 : ownWall.back() * 1e3, Percentile(ownCpu, 50) * 1e3,
+                Percentile(ownCpu, 99) * 1e3, ownCpu.empty() ? 0.0 : ownCpu.back() * 1e3);
     if (unplaced || dropped)
         std::printf("passes not placed in the stream: %zu, passes whose 18th byte was refused: %zu\n", unplaced,
                     dropped);

@@ -54,16 +54,17 @@ const std::array<const char*, 8> Emulations{"Format1", "Format2", "Format3", "Fo
                                             "Format5", "Format6", "Format7", "Format9"};
 const std::array<const char*, 4> RatePers{"Area", "Length", "Volume", "CutFill"};
 // The stored numbers the settings file may hold in any form, in the order their texts follow byte 1.
-const std::array<const char*, 6> StoredNumbers{"Scale", "Resolution", "Tablet Width", "Tablet Height", "Depth", "Rate"};
+const std::array<const char*, 6> StoredNumbers{"Scale",         "Resolution", "Tablet Width",
+                                               "Tablet Height", "Depth",      "Rate"};
 
 // New entries go at the end, so that the seeds keep their meaning.
-const std::array<const char*, 32> Commands{
+const std::array<const char*, 36> Commands{
     "MnuAdd",       "MnuSubtract",  "CmdPlus",        "CmdMinus",       "MnuResetAccum",  "MnuLengthMode",
     "MnuBeeps",     "MnuTabletReset", "MnuClearScreen", "MnuCFStart",   "MnuCFStop",      "MnuLabel",
     "Command1",     "MnuUnits1_0",  "MnuUnits1_3",    "MnuUnits1_9",    "MnuScale1_0",    "MnuScale1_5",
     "MnuScale1_12", "MnuSlope1_0",  "MnuSlope1_4",    "MnuPasteA",      "MnuPasteC",      "MnuPasteAllL",
     "MnuAutoPasteL", "MnuAutoPasteC", "MnuExit",      "MnuPasteCF",     "MnuScale1_1",    "MnuSlope1_1",
-    "MnuUnits1_2",  "MnuUnits1_6"};
+    "MnuUnits1_2",  "MnuUnits1_6",  "MnuUndo",        "MnuCancelFigure", "MnuDeleteFigure", "MnuRepeatFigure"};
 const std::array<int, 4> OpenFailures{serial_error::DeviceUnavailable, serial_error::PortAlreadyOpen,
                                       serial_error::PortInUse, serial_error::DeviceLost};
 const std::array<int, 7> Keys{107, 187, 109, 189, 76, 108, 115};
@@ -216,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Measurement expected = s.Measurements().Accumulated();
     bool wasRunning = s.Running();
     while (in.More() && !s.Ended()) {
-        std::uint8_t op = in.Next() % fuzz::OpCount;
+        const std::uint8_t op = in.Next() % fuzz::OpCount;
         // A modal dialog keeps the main window's input away; the line and the clock go on.
         const bool windowInput = op == fuzz::Press || op == fuzz::Move || op == fuzz::Release ||
                                  op == fuzz::Command || op == fuzz::Key || op == fuzz::CaptureOk ||

@@ -23,12 +23,18 @@ namespace {
 using namespace kestrava;
 
 const std::filesystem::path& WorkDir() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed, so that the clean-up at a normal exit can still name it (a crash leaves it).
+    static const std::filesystem::path* const dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrava-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
+        const auto* path = new std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(WorkDir(), ec);
+        });
+        return path;
     }();
-    return dir;
+    return *dir;
 }
 
 [[noreturn]] void Mismatch(const char* what, const std::string& before, const std::string& after) {
@@ -99,15 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WindowPositions loadedPositions;
     IniProfile original(input);
     LoadSettings(original, loaded, loadedPositions);
-    {
-        fuzz::UseDecimalComma(true);
+    // Loads `file` in the locale asked for and expects what was loaded first, with the device keys given.
+    auto expectReload = [&](const std::string& file, bool comma, const std::string& com1, const std::string& com2) {
+        fuzz::UseDecimalComma(comma);
         SettingsRecord again;
         WindowPositions againPositions;
-        LoadSettings(IniProfile(input), again, againPositions);
+        LoadSettings(IniProfile(file), again, againPositions);
         ExpectSame(loaded, loadedPositions, again, againPositions);
-        SameText("Com1 Device", loaded.Com1Device, again.Com1Device);
-        SameText("Com2 Device", loaded.Com2Device, again.Com2Device);
-    }
+        SameText("Com1 Device", com1, again.Com1Device);
+        SameText("Com2 Device", com2, again.Com2Device);
+    };
+    expectReload(input, true, loaded.Com1Device, loaded.Com2Device);
 
     // Into a fresh file, saved with a decimal comma: only the 35 keys, so the device keys fall back to
     // their defaults.
@@ -115,26 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::UseDecimalComma(true);
         IniProfile target(fresh);
         SaveSettings(target, loaded, loadedPositions);
-        fuzz::UseDecimalComma(false);
-        SettingsRecord again;
-        WindowPositions againPositions;
-        LoadSettings(IniProfile(fresh), again, againPositions);
-        ExpectSame(loaded, loadedPositions, again, againPositions);
-        SameText("fresh Com1 Device", "/dev/ttyS0", again.Com1Device);
-        SameText("fresh Com2 Device", "/dev/ttyS1", again.Com2Device);
+        expectReload(fresh, false, "/dev/ttyS0", "/dev/ttyS1");
     }
 
     // Over the file it came from, reloaded with a decimal comma: everything else in it stays, the device
     // keys among it.
-    {
-        SaveSettings(original, loaded, loadedPositions);
-        fuzz::UseDecimalComma(true);
-        SettingsRecord again;
-        WindowPositions againPositions;
-        LoadSettings(IniProfile(input), again, againPositions);
-        ExpectSame(loaded, loadedPositions, again, againPositions);
-        SameText("Com1 Device", loaded.Com1Device, again.Com1Device);
-        SameText("Com2 Device", loaded.Com2Device, again.Com2Device);
-    }
+    SaveSettings(original, loaded, loadedPositions);
+    expectReload(input, true, loaded.Com1Device, loaded.Com2Device);
     return 0;
 }

@@ -62,7 +62,7 @@ std::vector<MenuItem> BuildMenu() {
     subtract.Shortcut = "Ctrl+S";
     MenuItem undo = Item("MnuUndo", "&Undo");
     undo.Shortcut = "Ctrl+Z";
-    MenuItem cancel = Item("MnuCancelFigure", "&Cancel Figure");
+    MenuItem cancel = Item("MnuCancelFigure", "Ca&ncel Figure");
     cancel.Shortcut = "Esc";
     MenuItem deleteFigure = Item("MnuDeleteFigure", "&Delete Figure");
     deleteFigure.Shortcut = "Del";
@@ -111,7 +111,7 @@ std::vector<MenuItem> BuildMenu() {
             {openJob, saveJob, Item("MnuSaveJobAs", "Save Job &As..."), Separator("MnuHyphenJob"), openDrawing,
              closeDrawing, Sub("MnuRecentDrawings", "&Recent Drawings", 0, {noRecent}),
              Separator("MnuHyphenDrawing"), Item("MnuExportFigures", "&Export Figures..."),
-             Item("MnuPrintReport", "Print &Report"), Item("MnuPrintScreen", "&Print Screen"),
+             Item("MnuPrintReport", "Print Repor&t"), Item("MnuPrintScreen", "&Print Screen"),
              Item("MnuPrintData", "&Print Data"), Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),

@@ -76,6 +76,13 @@ std::string PlusMinusText(double uncertainty, double value, const std::string& u
     return text;
 }
 
+FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio) {
+    u.Length *= ratio;
+    if (u.Area) *u.Area *= ratio * ratio;
+    if (u.Volume) *u.Volume *= ratio * ratio * ratio;
+    return u;
+}
+
 std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& v, const UnitRow& unit,
                              const std::string& source) {
     std::string text = u.Tracings > 1

@@ -32,6 +32,9 @@ TracedFigure LastTracedFigure(const PointList& points);
 // positions, the calibration's own from its fit (none for a typed scale), added as variances.
 FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
 
+// The same uncertainty in a unit `ratio` times as many to the metre (the derived value's stays).
+FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio);
+
 // "±2.0 Sq.M (0.20 %)" for an area, "±0.12 M (0.05 %)" for a length: two significant digits; the unit
 // text as the history headers have it.
 std::string PlusMinusText(double uncertainty, double value, const std::string& unit);

@@ -234,7 +234,7 @@ const std::vector<std::string>& JobControlNames() {
     static const std::vector<std::string> names{
         "TxtLength",  "TxtArea",     "TxtVolume", "LblVolume", "TxtCutandFill", "LblCandF",  "TxtCost",
         "TxtLHist",   "TxtAHist",    "TxtVHist",  "TxtCFHist", "TxtCostHist",   "TxtAccumL", "TxtAccumA",
-        "TxtAccumV",  "TxtAccumCF",  "TxtAccumCost", "MnuCFStart", "MnuCFStop"};
+        "TxtAccumV",  "TxtAccumCF",  "TxtAccumCost", "MnuCFStart", "MnuCFStop", "TxtPlusMinus", "TipPlusMinus"};
     return names;
 }
 

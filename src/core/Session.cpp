@@ -72,6 +72,9 @@ Session::Session(SessionServices services)
         // Tracings in two units would not make one mean.
         repeats_.Clear();
         repeatArmed_ = false;
+        // The plus-minus is shown beside the values, in their unit.
+        lastUncertainty_ = InOtherUnits(lastUncertainty_, ratio);
+        if (!model_.Text("TxtPlusMinus").empty()) ShowUncertainty();
     });
 }
 

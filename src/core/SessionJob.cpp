@@ -79,6 +79,12 @@ void Session::RestoreJob(const Job& job) {
     for (auto& f : figures)
         for (auto& p : f.Points) p.X *= k, p.Y *= k;
     figures_.Restore(std::move(figures));
+    // The last figure's plus-minus in the units in force, so that a change of unit carries it along.
+    lastUncertainty_ = {};
+    if (const Figure* last = figures_.Last())
+        lastUncertainty_ = InOtherUnits(last->Uncertainty, last->Calibration.UnitsPerMetre > 0
+                                                               ? calibration_.UnitsPerMetre() / last->Calibration.UnitsPerMetre
+                                                               : 1);
     labels_.Clear();
     for (const auto& l : job.Labels)
         labels_.Add(static_cast<float>(l.X * k), static_cast<float>(l.Y * k), l.Text);

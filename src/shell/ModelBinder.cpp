@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -132,18 +132,24 @@ bool ModelBinder::HoldBack(const std::string& name) {
     auto it = paced_.find(name);
     if (it == paced_.end()) return false;
     Pace& pace = it->second;
-    if (pace.Waiting) return true;
+    if (pace.Wait.isActive()) return true;
     const qint64 since = pace.Shown.isValid() ? pace.Shown.elapsed() : paceMs_;
     if (since >= paceMs_) {
         pace.Shown.start();
         return false;
     }
-    pace.Waiting = true;
-    QTimer::singleShot(static_cast<int>(paceMs_ - since), Qt::PreciseTimer, this, [this, name] {
-        paced_[name].Waiting = false;
-        Refresh(name);
-    });
+    pace.Wait.start(static_cast<int>(paceMs_ - since), Qt::PreciseTimer, this);
     return true;
+}
+
+void ModelBinder::timerEvent(QTimerEvent* event) {
+    for (auto& [name, pace] : paced_) {
+        if (pace.Wait.timerId() != event->timerId()) continue;
+        pace.Wait.stop();
+        Refresh(name);
+        return;
+    }
+    QObject::timerEvent(event);
 }
 
 void ModelBinder::OnChanged(const std::string& name, DisplayModel::Field field) {

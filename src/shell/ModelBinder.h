@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DisplayModel.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -58,10 +59,12 @@ private:
     // True when the entry's text must wait for its pace; the wait then shows the latest text.
     bool HoldBack(const std::string& name);
 
+    // A timer of its own for each paced box, so a held-back text costs no timer object.
     struct Pace {
         QElapsedTimer Shown;
-        bool Waiting = false;
+        QBasicTimer Wait;
     };
+    void timerEvent(QTimerEvent* event) override;
 
     DisplayModel& model_;
     int subscription_ = 0;

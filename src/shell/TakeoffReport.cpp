@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace kestrava {
 
@@ -69,6 +70,14 @@ public:
     }
     void Gap() { y_ += metrics_.lineSpacing() / 2; }
     qreal Width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+    qreal PageWidth() const { return area_.width(); }
+    // Smaller (or back to the size it was) text, so that a wide table stays on the page.
+    void ScaleFont(qreal factor) {
+        QFont font = painter_.font();
+        font.setPointSizeF(font.pointSizeF() * factor);
+        painter_.setFont(font);
+        metrics_ = QFontMetricsF(font, &printer_);
+    }
 
 private:
     bool Room() {
@@ -203,8 +212,13 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
         // Bold headings are a little wider than the plain text they were measured as.
         widths.push_back(width * 1.1 + w.Width(QStringLiteral("   ")));
     }
+    const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
+    const qreal fit = total > w.PageWidth() ? w.PageWidth() / total : 1;
+    w.ScaleFont(fit);
+    for (qreal& width : widths) width *= fit;
     w.Row(header, widths, true);
     for (const auto& row : rows) w.Row(row, widths);
+    w.ScaleFont(1 / fit);
     if (rows.empty()) w.Line(QStringLiteral("No figures."));
     w.Gap();
     for (const std::string& line : ReportTotals(session)) w.Line(QString::fromStdString(line));

@@ -64,6 +64,23 @@ TEST_F(PrecisionTest, EveryFigureCarriesItsUncertainty) {
     EXPECT_EQ(clipboard.Text, "4.00"); // the last area, as AutoCopy Areas had it
 }
 
+// The plus-minus box follows a change of unit as the value boxes beside it do, and comes back the same.
+TEST_F(PrecisionTest, AUnitChangeShowsThePlusMinusInTheNewUnit) {
+    Started();
+    Square(1000, 1000, 1000);
+    const std::string metres = Text("TxtPlusMinus"), tip = Text("TipPlusMinus");
+    session->Command("MnuUnits1_1");
+    EXPECT_EQ(Text("TxtArea"), "1076.4");
+    const std::string feet = Text("TxtPlusMinus");
+    EXPECT_NE(feet.find(" Sq.Ft (0.20 %)"), std::string::npos) << feet;
+    const double squareFeetPerSquareMetre = 1 / (0.3048 * 0.3048);
+    EXPECT_NEAR(numbers::Read(feet.substr(2)), numbers::Read(metres.substr(2)) * squareFeetPerSquareMetre, 0.1);
+    EXPECT_NE(Text("TipPlusMinus"), tip);
+    session->Command("MnuUnits1_0");
+    EXPECT_EQ(Text("TxtPlusMinus"), metres);
+    EXPECT_EQ(Text("TipPlusMinus"), tip);
+}
+
 TEST_F(PrecisionTest, TheTabletAccuracySetsTheUncertainty) {
     Started();
     session->Settings().TabletAccuracy = 0.5;

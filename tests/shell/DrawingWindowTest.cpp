@@ -295,6 +295,26 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     EXPECT_EQ(Text("TxtStatus"), "Measuring");
 }
 
+// Back to the whole sheet after zooming in, with and without a drawing: around the tablet area the
+// window's grey again, not what the magnified view had painted there.
+TEST_F(DrawingWindowTest, FitAfterZoomingInClearsAroundTheTabletArea) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    for (const bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing ? "with a drawing" : "without a drawing");
+        if (drawing) {
+            ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+        }
+        for (int i = 0; i < 4; ++i) W().RunCommand("MnuZoomIn");
+        W().RunCommand("MnuZoomFit");
+        // The frame's top-left corner lies left of and above the tablet area.
+        const QImage& image = Plan().Surface().Image();
+        EXPECT_EQ(image.pixel(2, 2), QColor(128, 128, 128).rgb());
+        EXPECT_EQ(image.pixel(2, image.height() - 3), QColor(128, 128, 128).rgb());
+    }
+}
+
 // A Format 1 tablet at 100 lines per inch: the A3 sheet lies on it turned by 2 degrees; three points
 // register it, and a figure traced with the puck on the paper's rectangle is drawn on the drawing's.
 TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {

@@ -181,6 +181,26 @@ TEST_F(TakeoffTest, SaveQuitStartOpenShowsTheSameJob) {
     EXPECT_EQ(T().Figures().Table().item(5, 0)->text(), QStringLiteral("G"));
 }
 
+// The last figure's plus-minus and its tooltip come back with the job, beside the values they belong to.
+TEST_F(TakeoffTest, AReopenedJobShowsTheLastFiguresPlusMinus) {
+    Start();
+    S().Command("Command1");
+    Square(100, 100, 1000);
+    const std::string box = S().Model().Text("TxtPlusMinus"), tip = S().Model().Text("TipPlusMinus");
+    ASSERT_FALSE(box.empty());
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
+    S().Command("MnuExit");
+    Start();
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    EXPECT_EQ(S().Model().Text("TxtPlusMinus"), box);
+    EXPECT_EQ(S().Model().Text("TipPlusMinus"), tip);
+    // And it is the figure's own: it goes to feet and back like the values.
+    S().Command("MnuUnits1_1");
+    EXPECT_NE(S().Model().Text("TxtPlusMinus").find("Sq.Ft"), std::string::npos);
+    S().Command("MnuUnits1_0");
+    EXPECT_EQ(S().Model().Text("TxtPlusMinus"), box);
+}
+
 TEST_F(TakeoffTest, DamagedForeignAndFutureJobsAreRefusedAndNothingIsLost) {
     Start();
     TraceAJob();
@@ -493,6 +513,65 @@ TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
         EXPECT_NE(text.find(area), std::string::npos) << area;
     }
+}
+
+// Each figure's plus-minus in the list beside its values, in the units the list shows, the same the
+// box gave for it when it was finished; a line has no area to be uncertain about; the CSV carries
+// the column.
+TEST_F(TakeoffTest, ListAndCsvCarryEachFiguresPlusMinus) {
+    Start();
+    S().Command("Command1");
+    Square(100, 100, 1000);
+    const std::string box = S().Model().Text("TxtPlusMinus"); // "±0.12 Sq.M (0.12 %)"
+    ASSERT_EQ(box.rfind("\u00b1", 0), 0u) << box;
+    const double shownArea = Q(box.substr(2)).section(QLatin1Char(' '), 0, 0).toDouble();
+    S().Command("MnuLengthMode");
+    Click(100, 2000);
+    Click(1350, 2000);
+    Click(1350, 2000, 2);
+    window_->RunCommand("MnuFigures");
+    QTableWidget& table = T().Figures().Table();
+    ASSERT_EQ(table.rowCount(), 2);
+    const int plusArea = Column("\u00b1 Area"), plusLength = Column("\u00b1 Length");
+    EXPECT_EQ(table.horizontalHeaderItem(plusArea)->text(), QStringLiteral("\u00b1 Area (Sq.M)"));
+    const double listed = table.item(0, plusArea)->text().toDouble();
+    EXPECT_NEAR(listed, shownArea, 0.05 * shownArea);
+    EXPECT_GT(table.item(1, plusLength)->text().toDouble(), 0);
+    EXPECT_EQ(table.item(1, plusArea)->text(), QStringLiteral("n/a"));
+
+    S().Command("MnuUnits1_1"); // feet: the plus-minus converts with the area beside it
+    const double feetPerMetre = 1 / 0.3048;
+    EXPECT_NEAR(table.item(0, plusArea)->text().toDouble(), listed * feetPerMetre * feetPerMetre, 0.06);
+
+    ASSERT_TRUE(T().ExportTo(Path("figures.csv"), false));
+    const auto rows = ReadWithPython(dir_.File("figures.csv"), ",");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][static_cast<std::size_t>(plusArea)], "\u00b1 Area [Sq.Ft]");
+    EXPECT_NEAR(Q(rows[1][static_cast<std::size_t>(plusArea)]).toDouble(), listed * feetPerMetre * feetPerMetre, 0.06);
+}
+
+// A table wider than the page, here with a figure that has two faults to tell, is set smaller so that
+// its last column is still on the page.
+TEST_F(TakeoffTest, ReportKeepsEveryColumnOfTheTableOnThePage) {
+    Start();
+    TraceAJob();
+    S().Command("MnuCFStop");
+    // A figure-eight closed from 1.5 mm away.
+    for (auto [px, py] : {std::pair{4000.0, 100.0}, {5000.0, 1100.0}, {5000.0, 100.0}, {4000.0, 500.0}, {4015.0, 100.0}})
+        Click(px, py);
+    QDir().mkpath(Path("reports"));
+    T().ReportDestination = {false, Path("reports")};
+    window_->RunCommand("MnuPrintReport");
+    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const std::string text = tool.readAllStandardOutput().toStdString();
+    QTableWidget& table = T().Figures().Table();
+    for (const char* last : {"Depth (m)", "Check", "closed from more than 1 mm away; crosses itself"})
+        EXPECT_NE(text.find(last), std::string::npos) << last << "\n" << text;
+    EXPECT_NE(text.find(table.horizontalHeaderItem(0)->text().toStdString()), std::string::npos);
 }
 
 } // namespace
