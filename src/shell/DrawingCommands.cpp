@@ -97,7 +97,8 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
         state.PageCount = probe.PageCount;
     } else {
         drawing_file::Scan scan = drawing_file::ReadScan(path, probe);
-        if (scan.Image.isNull()) {
+        if (scan.Cancelled) return false;
+        if (scan.Levels.Empty()) {
             Refuse(path, scan.Reason);
             return false;
         }
