@@ -188,11 +188,19 @@ QImage PagePreview(const Probe& probe, int page, int side) {
     return drawing.RenderWhole(side / longer);
 }
 
-QString Sha256(const QString& path) {
+QString Sha256(const QString& path, const std::function<bool(double)>& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 done = 0;; ) {
+        if (progress && !progress(file.size() > 0 ? double(done) / double(file.size()) : 1.0)) return {};
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) return {};
+        if (n == 0) break;
+        done += n;
+        hash.addData(QByteArrayView(block.constData(), n));
+    }
     return QString::fromLatin1(hash.result().toHex());
 }
 

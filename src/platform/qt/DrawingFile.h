@@ -65,8 +65,9 @@ Opened OpenScan(Scan scan, double dpi);
 // A small picture of a PDF page, `side` pixels on its longer side.
 QImage PagePreview(const Probe& probe, int page, int side);
 
-// Lower-case hex SHA-256 of the file; empty when it cannot be read.
-QString Sha256(const QString& path);
+// Lower-case hex SHA-256 of the file; empty when it cannot be read, or when `progress` (told the part
+// read so far, 0 to 1) answers false to stop.
+QString Sha256(const QString& path, const std::function<bool(double)>& progress = {});
 
 } // namespace drawing_file
 } // namespace kestrava
