@@ -1,5 +1,6 @@
 #include "shell/KeptFrameBox.h"
 
+#include "PaintCount.h"
 #include "ShellTestApp.h"
 
 #include <QFrame>
@@ -13,16 +14,6 @@
 
 namespace kestrava {
 namespace {
-
-// Counts a widget's paint events.
-class PaintCount : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++Paints;
-        return false;
-    }
-    int Paints = 0;
-};
 
 // Two raised strips side by side in one window, as the main window's strips are made: one holds a
 // kept-frame box, the other a plain line edit. Whatever is done to both, the two strips must show the
@@ -92,7 +83,7 @@ protected:
     QLineEdit* plain = nullptr;
     QFrame* keptStrip = nullptr;
     QFrame* plainStrip = nullptr;
-    PaintCount stripPaints;
+    test::PaintCount stripPaints;
 };
 
 TEST_F(KeptFrameBoxTest, ShowsThePixelsOfAPlainLineEditThroughChanges) {
