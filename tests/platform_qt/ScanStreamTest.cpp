@@ -119,14 +119,18 @@ TEST_F(ScanStreamTest, TilesAreTheSameAsFromTheWholeImage) {
         {"grey16.tif", grey, {TiffForm::Grey16}, 1},
         {"grey.jpg", grey, {}, 0},
         {"colour.jpg", colour, {}, 0},
+        {"colour-progressive.jpg", colour, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const QString path = Path(QString::fromLatin1(c.File));
-        if (path.endsWith(QLatin1String(".jpg")))
-            ASSERT_TRUE(QImageWriter(path).write(c.Image));
-        else
+        if (path.endsWith(QLatin1String(".jpg"))) {
+            QImageWriter writer(path);
+            writer.setProgressiveScanWrite(path.contains(QLatin1String("progressive")));
+            ASSERT_TRUE(writer.write(c.Image));
+        } else {
             ASSERT_TRUE(test::WriteTiff(path, c.Image, c.Form));
+        }
         QImageReader reader(path);
         const QImage read = reader.read();
         ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();

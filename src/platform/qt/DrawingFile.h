@@ -20,7 +20,7 @@ namespace drawing_file {
 // reduced. JPEG and TIFF are read row by row: their levels beyond KeptBytes go to a temporary file, and
 // one larger than StreamLimitBytes is refused.
 inline constexpr qint64 ReadLimitBytes = 1024LL * 1024 * 1024;
-inline constexpr qint64 KeptBytes = 160LL * 1024 * 1024;
+inline constexpr qint64 KeptBytes = DefaultScanMemoryBytes;
 inline constexpr qint64 StreamLimitBytes = 16LL * 1024 * 1024 * 1024;
 // Dots per inch a scan may plausibly have; outside them (or with none) the user is asked.
 inline constexpr double LowestDpi = 50;

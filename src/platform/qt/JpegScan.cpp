@@ -19,12 +19,13 @@ using scan_halving::Depth;
 namespace {
 
 // A progressive file is decoded whole by the library; it may use at most this much memory.
-constexpr long DecoderMemoryBytes = 512L * 1024 * 1024;
+constexpr long DecoderMemoryBytes = 256L * 1024 * 1024;
 
 struct Errors {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX] = "";
+    int Fatal = 0; // the library's code of the error that stopped it
     bool CutShort = false;
     bool Damaged = false;
 };
@@ -32,6 +33,7 @@ struct Errors {
 [[noreturn]] void OnFatal(j_common_ptr info) {
     auto* errors = reinterpret_cast<Errors*>(info->err);
     (*info->err->format_message)(info, errors->Message);
+    errors->Fatal = info->err->msg_code;
     std::longjmp(errors->Jump, 1);
 }
 
@@ -135,6 +137,10 @@ StreamedScan ReadJpegScan(const QString& path, const ScanBudget& budget) {
     scan.Levels = {};
     if (pyramid && pyramid->Cancelled()) scan.Cancelled = true;
     else if (errors.CutShort) scan.Reason = CutShort;
+    else if (errors.Fatal == JERR_NO_BACKING_STORE || errors.Fatal == JERR_OUT_OF_MEMORY)
+        scan.Reason = QStringLiteral("the image is too big: the JPEG file is stored progressively, and decoding it "
+                                     "needs more than %1 MB of memory")
+                          .arg(DecoderMemoryBytes >> 20);
     else if (errors.Damaged || (!read && errors.Message[0])) scan.Reason = Damaged(errors.Message);
     else if (pyramid) scan.Reason = pyramid->Reason();
     if (scan.Reason.isEmpty() && !scan.Cancelled) scan.Reason = QStringLiteral("the JPEG file is damaged");

@@ -7,11 +7,14 @@
 
 namespace kestrava {
 
+// Bytes of a scan's levels held in memory unless asked otherwise.
+inline constexpr std::int64_t DefaultScanMemoryBytes = 160LL * 1024 * 1024;
+
 // What reading a big scan may use: bytes of levels kept in memory (the coarsest first; the finer ones go
 // to a spill file in `Folder`, the system's temporary folder when empty), and a report of the part
 // read so far (0 to 1) that answers false to stop.
 struct ScanBudget {
-    std::int64_t MemoryBytes = 160LL * 1024 * 1024;
+    std::int64_t MemoryBytes = DefaultScanMemoryBytes;
     QString Folder;
     std::function<bool(double)> Progress;
 };
