@@ -2,6 +2,7 @@
 
 #include "shell/Artwork.h"
 #include "shell/LightWidget.h"
+#include "shell/artwork/ArtworkPaint.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -102,9 +103,8 @@ QFrame* BuildResultsStrip(QWidget* parent) {
 
     auto* logo = new QLabel(panel);
     logo->setObjectName(QStringLiteral("Image2"));
-    const QSize logoSize(1110 / 15, 540 / 15);
-    logo->setPixmap(LogoPixmap(logoSize, parent ? parent->devicePixelRatioF() : 1.0));
-    logo->setFixedSize(logoSize);
+    logo->setPixmap(LogoPixmap(StripLogoSize, parent ? parent->devicePixelRatioF() : 1.0));
+    logo->setFixedSize(StripLogoSize);
     logo->setAccessibleName(QStringLiteral("Kestrava logo"));
     row->addWidget(logo);
 
