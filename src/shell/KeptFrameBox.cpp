@@ -91,7 +91,7 @@ void KeptFrameBox::paintEvent(QPaintEvent* event) {
     QBackingStore* store = backingStore();
     const auto* device = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
     if (!device || !CanKeep(devicePixelRatio())) {
-            if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
             // The strip did not paint under this paint: once more, with it.
             setAttribute(Qt::WA_OpaquePaintEvent, false);
             update();
@@ -101,7 +101,7 @@ void KeptFrameBox::paintEvent(QPaintEvent* event) {
         return;
     }
     const Look look = CurrentLook(device->format());
-    if (kept_.isNull() || !(look == look_)) KeepFrame(look);
+    if (kept_.isNull() || look != look_) KeepFrame(look);
     // The kept pixels cover the whole box: the strip need not paint under it any more.
     setAttribute(Qt::WA_OpaquePaintEvent);
     {
