@@ -25,10 +25,14 @@
 //                program's poll reports the line readable only when N bytes wait: what a receive
 //                threshold in the serial port would save (default: the program's own setting)
 //   --hidden     the main window is not shown, so nothing is painted
+//   --reference  the minimal Qt program of bench/ReferenceCross.h instead of the program
+//   --plain      the floor: a reader without Qt that only polls and reads the terminal
+//                (bench/PlainReader.h); only (a) is measured
 // The tablet runs in a child process (its CPU is not counted), writes to the controlling side of the
 // pseudo-terminal and notes CLOCK_MONOTONIC just before each write; the times come back through
 // shared memory after the run. Exit status 0 when the run completed, whatever the figures; 1 when it
 // could not be run.
+#include "PlainReader.h"
 #include "ReferenceCross.h"
 #include "TabletScript.h"
 #include "core/Session.h"
@@ -240,10 +244,51 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
+void PrintCpu(const Cpu& cpu, double wall) {
+    const double cpuSeconds = cpu.User + cpu.System;
+    const double cpuShare = wall > 0 ? 100.0 * cpuSeconds / wall : 0;
+    std::printf("(a) CPU: %.3f s (user %.3f, system %.3f) in %.3f s = %.2f %% of one core   [target < %.0f %%: %s]\n",
+                cpuSeconds, cpu.User, cpu.System, wall, cpuShare, kCpuTarget, cpuShare < kCpuTarget ? "met" : "MISSED");
+    std::printf("    the program woke %.0f times a second (voluntary context switches), %.1f us of CPU a wake-up\n",
+                static_cast<double>(cpu.Switches) / wall,
+                cpu.Switches > 0 ? cpuSeconds * 1e6 / static_cast<double>(cpu.Switches) : 0.0);
+}
+
+// The floor: the plain reader takes the stream in this process, with nothing else running in it.
+int RunPlain(const std::string& device, double seconds, const Line& line, pid_t tablet, int goFd, int doneFd) {
+    bench::PlainReader reader;
+    if (!reader.Open(device)) {
+        std::fprintf(stderr, "SerialStreamBench: %s would not open\n", device.c_str());
+        ::kill(tablet, SIGKILL);
+        ::waitpid(tablet, nullptr, 0);
+        return 1;
+    }
+    const Cpu start = CpuNow();
+    const std::int64_t wallStart = NowNs();
+    const char go = 1;
+    (void)!::write(goFd, &go, 1);
+    const bool ok = reader.RunUntil(doneFd);
+    const Cpu end = CpuNow();
+    const double wall = static_cast<double>(NowNs() - wallStart) / 1e9;
+    ::close(goFd);
+    int childStatus = 0;
+    ::waitpid(tablet, &childStatus, 0);
+    if (!ok || !WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
+        std::fprintf(stderr, "SerialStreamBench: the plain reader's run failed\n");
+        return 1;
+    }
+    std::printf("SerialStreamBench: Format %d at %ld baud for %.1f s on %s (of %.0f s asked)\n", kFormat, line.Baud,
+                wall, device.c_str(), seconds);
+    std::printf("window: none, the plain reader (poll and read, no Qt)\n");
+    std::printf("passes: %ld bursts taken (%.1f a second)\n", reader.Reads, static_cast<double>(reader.Reads) / wall);
+    PrintCpu({end.User - start.User, end.System - start.System, end.Switches - start.Switches}, wall);
+    return 0;
+}
+
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "usage: SerialStreamBench [--seconds S (1 to 60, default 30)] [--baud B (default 9600)]\n"
                          "                         [--chunk N (default 8)] [--vmin N (0 to 255)] [--format 1|2]\n"
-                         "                         [--hidden] [--reference]\n");
+                         "                         [--hidden] [--reference | --plain]\n");
     std::exit(1);
 }
 
@@ -254,6 +299,7 @@ int main(int argc, char** argv) {
     Line line;
     bool shown = true;
     bool reference = false;
+    bool plain = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hidden") {
@@ -262,6 +308,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--reference") {
             reference = true;
+            continue;
+        }
+        if (arg == "--plain") {
+            plain = true;
             continue;
         }
         if (i + 1 >= argc) Usage();
@@ -279,7 +329,8 @@ int main(int argc, char** argv) {
             Usage();
     }
     if (!(seconds >= 1 && seconds <= 60) || line.Baud < 300 || line.Baud > 115200 || line.Chunk < 1 ||
-        line.Chunk > 64 || line.Vmin > 255 || kFormat < 1 || kFormat > 2)
+        line.Chunk > 64 || line.Vmin > 255 || kFormat < 1 || kFormat > 2 ||
+        (plain && reference))
         Usage();
     const long baud = line.Baud;
 
@@ -326,6 +377,7 @@ int main(int argc, char** argv) {
     ::close(goPipe[0]);
     ::close(donePipe[1]);
     ::close(master);
+    if (plain) return RunPlain(device, seconds, line, tablet, goPipe[1], donePipe[0]);
 
     char dirTemplate[] = "/tmp/kestrava-serial-bench-XXXXXX";
     const char* dir = ::mkdtemp(dirTemplate);
@@ -516,8 +568,6 @@ int main(int argc, char** argv) {
     // About one burst: the burst, what the write that completed it brought beyond it, and one report.
     const std::size_t keptUpLimit =
         static_cast<std::size_t>(DigitiserReader::BurstBytes) + (line.Chunk - 1) + reportLength;
-    const double cpuSeconds = cpu.User + cpu.System;
-    const double cpuShare = wall > 0 ? 100.0 * cpuSeconds / wall : 0;
     const double median = Percentile(latencies, 50), p90 = Percentile(latencies, 90),
                  p99 = Percentile(latencies, 99);
     std::printf("SerialStreamBench: Format %d at %ld baud for %.1f s (%zu bytes, %ld reports) on %s\n", kFormat, baud,
@@ -530,11 +580,7 @@ int main(int argc, char** argv) {
                 shown ? ("shown (" + QGuiApplication::platformName().toStdString() + ")").c_str() : "hidden");
     std::printf("passes: %zu points reached the session (%.1f a second), %ld reads of the input buffer\n",
                 passes.size(), static_cast<double>(passes.size()) / wall, readsDuring);
-    std::printf("(a) CPU: %.3f s (user %.3f, system %.3f) in %.3f s = %.2f %% of one core   [target < %.0f %%: %s]\n",
-                cpuSeconds, cpu.User, cpu.System, wall, cpuShare, kCpuTarget, cpuShare < kCpuTarget ? "met" : "MISSED");
-    std::printf("    the program woke %.0f times a second (voluntary context switches), %.1f us of CPU a wake-up\n",
-                static_cast<double>(cpu.Switches) / wall,
-                cpu.Switches > 0 ? cpuSeconds * 1e6 / static_cast<double>(cpu.Switches) : 0.0);
+    PrintCpu(cpu, wall);
     std::printf("(b) input buffer when a pass reads it: max %zu bytes, median %zu; passes over one burst (%d) at "
                 "the line's pace %zu, after a clump from a stalled tablet %zu   [%s]\n",
                 maxBuffer, sizes.empty() ? 0 : sizes[sizes.size() / 2], DigitiserReader::BurstBytes, overOneBurst,

@@ -111,6 +111,17 @@ void CutFill::Reset() {
     model_.SetText("TxtCFHist", "");
 }
 
+void CutFill::ChangeUnits(double ratio) {
+    const double square = ratio * ratio, cube = square * ratio;
+    for (double& a : area_) a *= square;
+    for (double& v : volume_) v *= cube;
+    for (double& s : slice_) s *= cube;
+    total_ *= cube;
+    // A box that is empty (the base just traced) stays empty.
+    for (const char* box : {"TxtCutandFill", "TxtAccumCF"})
+        if (numbers::IsNumber(model_.Text(box))) model_.SetText(box, numbers::Fixed1(total_));
+}
+
 void CutFill::ShowTotal() {
     model_.SetText("TxtCutandFill", numbers::Fixed1(total_));
     model_.SetText("TxtAccumCF", numbers::Fixed1(total_));

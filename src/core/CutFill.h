@@ -30,6 +30,9 @@ public:
     void AddContour(double area, double volume, const std::string& letter);
     // Reset of the accumulators: total 0, mode off, menu items untouched.
     void Reset();
+    // The unit changed by `ratio` (new / old units per metre): the contours kept for the next layer
+    // and the total are converted, so that a run never mixes two units.
+    void ChangeUnits(double ratio);
 
     // The whole run, for a job file.
     struct Run {

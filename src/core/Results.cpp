@@ -194,6 +194,7 @@ void Results::ChangeUnits(double ratio) {
         {"TxtAccumL", acc_.Length},    {"TxtAccumA", acc_.Area},  {"TxtAccumV", acc_.Volume}};
     for (const auto& [box, value] : shown)
         if (numbers::IsNumber(model_.Text(box))) model_.SetText(box, numbers::Fixed1(value));
+    cutFill_.ChangeUnits(ratio);
 }
 
 void Results::CopyNumber(double value) { clipboard_.SetText(numbers::Fixed2(value)); }

@@ -5,6 +5,7 @@
 #include "shell/DrawingLayer.h"
 #include "shell/PageChoiceDialog.h"
 #include "shell/PlanWidget.h"
+#include "shell/ScanOpening.h"
 
 #include <QAction>
 #include <QDir>
@@ -77,6 +78,7 @@ std::optional<double> DrawingCommands::AskDpi(const QString& fileName, double fi
 }
 
 bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
+    if (opening_) return false;
     const QFileInfo info(path);
     const QString name = info.fileName();
     const drawing_file::Probe probe = drawing_file::Examine(path);
@@ -96,8 +98,13 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
         state.Page = page.value_or(0);
         state.PageCount = probe.PageCount;
     } else {
-        drawing_file::Scan scan = drawing_file::ReadScan(path, probe);
-        if (scan.Image.isNull()) {
+        opening_ = true;
+        ScanOpening read = ReadScanShowingProgress(window_, path, probe);
+        opening_ = false;
+        drawing_file::Scan& scan = read.Scan;
+        state.Sha256 = read.Sha256.toStdString();
+        if (scan.Cancelled) return false;
+        if (scan.Levels.Empty()) {
             Refuse(path, scan.Reason);
             return false;
         }
@@ -116,7 +123,7 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     }
     state.Path = info.absoluteFilePath().toStdString();
     state.Name = name.toStdString();
-    state.Sha256 = drawing_file::Sha256(path).toStdString();
+    if (probe.Pdf) state.Sha256 = drawing_file::Sha256(path).toStdString();
     state.WidthMm = opened.Source->WidthMm();
     state.HeightMm = opened.Source->HeightMm();
 

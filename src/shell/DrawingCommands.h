@@ -57,6 +57,7 @@ private:
     QString recentFile_;
     QStringList recent_;
     Questions questions_;
+    bool opening_ = false; // a scan is being read, the window's events still going: no second Open meanwhile
 };
 
 } // namespace kestrava

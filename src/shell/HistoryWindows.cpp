@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace kestrava {
 
 namespace {
@@ -13,12 +15,9 @@ std::size_t Index(HistoryKind kind) { return static_cast<std::size_t>(kind); }
 } // namespace
 
 HistoryWindows::HistoryWindows(Session& session, QWidget* mainWindow) : session_(session), mainWindow_(mainWindow) {
-    // Made at load and kept hidden until Start or the Window menu shows them.
     for (HistoryKind kind : AllHistoryKinds) {
-        auto* window = new HistoryWindow(HistoryDesign(kind), session_.Model(), mainWindow_);
-        QObject::connect(window, &HistoryWindow::ClosedByUser, window,
-                         [this](HistoryKind closed) { ClosedByUser(closed); });
-        windows_[Index(kind)] = window;
+        const TwipsRect& design = HistoryDesign(kind).Window;
+        placed_[Index(kind)] = {static_cast<double>(design.Top), static_cast<double>(design.Left)};
     }
 }
 
@@ -29,11 +28,15 @@ HistoryWindows::~HistoryWindows() {
 
 void HistoryWindows::ApplyLoadedPositions() {
     const WindowPositions& loaded = session_.LoadedPositions();
-    At(HistoryKind::Length).PlaceAt(loaded.Length);
-    At(HistoryKind::Area).PlaceAt(loaded.Area);
-    At(HistoryKind::Volume).PlaceAt(loaded.Volume);
-    At(HistoryKind::CutFill).PlaceAt(loaded.CutFill);
-    At(HistoryKind::Cost).PlaceAt(loaded.Cost);
+    const std::pair<HistoryKind, WindowPosition> places[] = {{HistoryKind::Length, loaded.Length},
+                                                             {HistoryKind::Area, loaded.Area},
+                                                             {HistoryKind::Volume, loaded.Volume},
+                                                             {HistoryKind::CutFill, loaded.CutFill},
+                                                             {HistoryKind::Cost, loaded.Cost}};
+    for (const auto& [kind, at] : places) {
+        placed_[Index(kind)] = at;
+        if (HistoryWindow* window = Made(kind)) window->PlaceAt(at);
+    }
 }
 
 void HistoryWindows::Toggle(HistoryKind kind) {
@@ -57,25 +60,47 @@ void HistoryWindows::ShowChecked(bool atStart) {
     }
 }
 
-void HistoryWindows::Hide(HistoryKind kind) { At(kind).hide(); }
+void HistoryWindows::Hide(HistoryKind kind) {
+    if (HistoryWindow* window = Made(kind)) window->hide();
+}
 
 void HistoryWindows::DropTopMost() {
-    for (HistoryKind kind : AllHistoryKinds) At(kind).SetTopMost(false);
+    // A window not made yet is not top-most either.
+    for (HistoryKind kind : AllHistoryKinds)
+        if (HistoryWindow* window = Made(kind)) window->SetTopMost(false);
 }
 
 WindowPositions HistoryWindows::Positions() const {
+    auto at = [this](HistoryKind kind) {
+        const HistoryWindow* window = Made(kind);
+        return window ? window->Position() : placed_[Index(kind)];
+    };
     WindowPositions positions;
-    positions.Length = At(HistoryKind::Length).Position();
-    positions.Area = At(HistoryKind::Area).Position();
-    positions.Volume = At(HistoryKind::Volume).Position();
-    positions.CutFill = At(HistoryKind::CutFill).Position();
-    positions.Cost = At(HistoryKind::Cost).Position();
+    positions.Length = at(HistoryKind::Length);
+    positions.Area = at(HistoryKind::Area);
+    positions.Volume = at(HistoryKind::Volume);
+    positions.CutFill = at(HistoryKind::CutFill);
+    positions.Cost = at(HistoryKind::Cost);
     return positions;
 }
 
-HistoryWindow* HistoryWindows::Window(HistoryKind kind) const { return windows_[Index(kind)].data(); }
+HistoryWindow* HistoryWindows::Made(HistoryKind kind) const { return windows_[Index(kind)].data(); }
 
-bool HistoryWindows::Visible(HistoryKind kind) const { return At(kind).isVisible(); }
+HistoryWindow* HistoryWindows::Window(HistoryKind kind) {
+    QPointer<HistoryWindow>& window = windows_[Index(kind)];
+    if (!window) {
+        window = new HistoryWindow(HistoryDesign(kind), session_.Model(), mainWindow_);
+        window->PlaceAt(placed_[Index(kind)]);
+        QObject::connect(window, &HistoryWindow::ClosedByUser, window,
+                         [this](HistoryKind closed) { ClosedByUser(closed); });
+    }
+    return window.data();
+}
+
+bool HistoryWindows::Visible(HistoryKind kind) const {
+    const HistoryWindow* window = Made(kind);
+    return window && window->isVisible();
+}
 
 std::optional<HistoryKind> HistoryWindows::KindOfMenuItem(std::string_view name) {
     for (HistoryKind kind : AllHistoryKinds)

@@ -1,7 +1,9 @@
 #include "shell/MainStrips.h"
 
 #include "shell/Artwork.h"
+#include "shell/KeptFrameBox.h"
 #include "shell/LightWidget.h"
+#include "shell/artwork/ArtworkPaint.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -41,8 +43,12 @@ QLabel* Caption(QWidget* parent, const char* name) {
     return label;
 }
 
-QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly = true) {
-    auto* box = new QLineEdit(parent);
+// The coordinate boxes change their text several times a second while a tablet streams: they keep
+// their frame's pixels and repaint only the text.
+enum class Follows { No, Tablet };
+
+QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly = true, Follows follows = Follows::No) {
+    auto* box = follows == Follows::Tablet ? new KeptFrameBox(parent) : new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(readOnly);
     box->setFixedWidth(DesignWidth(box, widthTwips));
@@ -52,11 +58,12 @@ QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly 
 }
 
 // A caption over its box; the box is the caption's buddy.
-QVBoxLayout* Pair(QWidget* parent, const char* caption, const char* box, int widthTwips, bool readOnly = true) {
+QVBoxLayout* Pair(QWidget* parent, const char* caption, const char* box, int widthTwips, bool readOnly = true,
+                  Follows follows = Follows::No) {
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     QLabel* label = Caption(parent, caption);
-    QLineEdit* edit = Box(parent, box, widthTwips, readOnly);
+    QLineEdit* edit = Box(parent, box, widthTwips, readOnly, follows);
     label->setBuddy(edit);
     column->addWidget(label);
     column->addWidget(edit);
@@ -102,9 +109,8 @@ QFrame* BuildResultsStrip(QWidget* parent) {
 
     auto* logo = new QLabel(panel);
     logo->setObjectName(QStringLiteral("Image2"));
-    const QSize logoSize(1110 / 15, 540 / 15);
-    logo->setPixmap(LogoPixmap(logoSize, parent ? parent->devicePixelRatioF() : 1.0));
-    logo->setFixedSize(logoSize);
+    logo->setPixmap(LogoPixmap(StripLogoSize, parent ? parent->devicePixelRatioF() : 1.0));
+    logo->setFixedSize(StripLogoSize);
     logo->setAccessibleName(QStringLiteral("Kestrava logo"));
     row->addWidget(logo);
 
@@ -123,8 +129,8 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(8);
 
-    row->addLayout(Pair(panel, "LblX", "TxtX", 804));
-    row->addLayout(Pair(panel, "LblY", "TxtY", 804));
+    row->addLayout(Pair(panel, "LblX", "TxtX", 804, true, Follows::Tablet));
+    row->addLayout(Pair(panel, "LblY", "TxtY", 804, true, Follows::Tablet));
     row->addLayout(Pair(panel, "Label2", "TxtScale", 804));
     row->addLayout(Pair(panel, "Label3", "TxtUnits", 600));
     row->addLayout(Pair(panel, "Label5", "TxtSlope", 600));

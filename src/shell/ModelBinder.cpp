@@ -128,17 +128,22 @@ void ModelBinder::PaceTexts(const std::vector<std::string>& names, int intervalM
     for (const auto& name : names) paced_.try_emplace(name);
 }
 
+// A change that comes once the interval is over shows at once: while a tablet streams, that is the
+// pass's own change, painted with the pass's plan. The wait is only for the last change of a stream,
+// and ends half an interval later, so that a stream's next pass comes first and the loop does not
+// wake for the box alone.
 bool ModelBinder::HoldBack(const std::string& name) {
     auto it = paced_.find(name);
     if (it == paced_.end()) return false;
     Pace& pace = it->second;
-    if (pace.Wait.isActive()) return true;
     const qint64 since = pace.Shown.isValid() ? pace.Shown.elapsed() : paceMs_;
     if (since >= paceMs_) {
         pace.Shown.start();
+        pace.Wait.stop();
         return false;
     }
-    pace.Wait.start(static_cast<int>(paceMs_ - since), Qt::PreciseTimer, this);
+    if (!pace.Wait.isActive())
+        pace.Wait.start(static_cast<int>(paceMs_ + paceMs_ / 2 - since), Qt::PreciseTimer, this);
     return true;
 }
 

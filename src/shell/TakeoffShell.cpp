@@ -67,10 +67,7 @@ char LocaleDecimal() {
 
 TakeoffShell::TakeoffShell(Session& session, QWidget* mainWindow)
     : session_(session), window_(mainWindow),
-      jobs_(std::make_unique<JobCommands>(session, files_, mainWindow)),
-      figures_(new FiguresWindow(session, mainWindow)) {
-    QObject::connect(figures_, &FiguresWindow::VisibilityChanged, figures_,
-                     [this](bool visible) { session_.Model().SetChecked("MnuFigures", visible); });
+      jobs_(std::make_unique<JobCommands>(session, files_, mainWindow)) {
     AskExportPath = [this] {
         QString selected;
         const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -124,15 +121,27 @@ QString TakeoffShell::JobName() const {
     return jobs_->Path().isEmpty() ? QStringLiteral("(not saved)") : QFileInfo(jobs_->Path()).fileName();
 }
 
-void TakeoffShell::HideWindows() { figures_->hide(); }
+FiguresWindow& TakeoffShell::Figures() {
+    if (!figures_) {
+        figures_ = new FiguresWindow(session_, window_);
+        QObject::connect(figures_, &FiguresWindow::VisibilityChanged, figures_,
+                         [this](bool visible) { session_.Model().SetChecked("MnuFigures", visible); });
+    }
+    return *figures_;
+}
+
+void TakeoffShell::HideWindows() {
+    if (figures_) figures_->hide();
+}
 
 void TakeoffShell::ToggleFigures() {
-    if (figures_->isVisible()) {
-        figures_->hide();
+    FiguresWindow& figures = Figures();
+    if (figures.isVisible()) {
+        figures.hide();
         return;
     }
-    figures_->show();
-    figures_->raise();
+    figures.show();
+    figures.raise();
 }
 
 void TakeoffShell::Export() {

@@ -33,7 +33,9 @@ public:
     JobCommands& Jobs() { return *jobs_; }
     // The run has ended: the figures list goes with the main window.
     void HideWindows();
-    FiguresWindow& Figures() { return *figures_; }
+    // The list is made the first time it is wanted: until then nothing can be selected on it, and a
+    // window nobody opens costs nothing at start.
+    FiguresWindow& Figures();
     // The export's file dialog (tests answer it): the path, and whether the locale's form was chosen.
     struct ExportChoice {
         QString Path;

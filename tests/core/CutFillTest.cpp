@@ -49,6 +49,37 @@ TEST_F(CutFillTest, ThreeContoursAddTwoFrustums) {
     EXPECT_FALSE(session->Model().Enabled("MnuCFStop"));
 }
 
+// A change of unit in the middle of a run converts what the run keeps: the next layer is worked out
+// from contours in one unit, as if the run had been traced in the new unit from its base, and the
+// total shown is the same volume in the new unit.
+TEST_F(CutFillTest, AChangeOfUnitInARunKeepsItInOneUnit) {
+    const double f = 3.28084;
+    StartMode();
+    Contour(20);
+    session->Command("MnuUnits1_1"); // feet
+    Contour(15);
+    const std::string changed = Text("TxtCutandFill");
+    // The history restarts with the unit's header on a change; the layer and contour lines follow.
+    auto afterFirstLine = [](const std::string& text) { return text.substr(text.find("\r\n")); };
+    const std::string changedHist = afterFirstLine(Text("TxtCFHist"));
+
+    Started();
+    session->Command("MnuUnits1_1");
+    session->Command("MnuCFStart");
+    Contour(20);
+    Contour(15);
+    EXPECT_EQ(changed, Text("TxtCutandFill"));
+    EXPECT_EQ(changedHist, afterFirstLine(Text("TxtCFHist")));
+
+    StartMode();
+    Contour(20);
+    Contour(15);
+    ASSERT_EQ(Text("TxtCutandFill"), "308.3");
+    session->Command("MnuUnits1_1");
+    EXPECT_EQ(Text("TxtCutandFill"), numbers::Fixed1((225 + 250.0 / 3) * f * f * f));
+    EXPECT_EQ(Text("TxtAccumCF"), Text("TxtCutandFill"));
+}
+
 TEST_F(CutFillTest, GrowingAndEqualContoursGivePositiveLayers) {
     StartMode();
     Contour(10);

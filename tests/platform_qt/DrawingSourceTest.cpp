@@ -1,5 +1,6 @@
 #include "BadDrawingFiles.h"
 #include "DrawingMaker.h"
+#include "ImageDifference.h"
 #include "QtTestApp.h"
 #include "platform/qt/DrawingFile.h"
 #include "platform/qt/PdfDrawing.h"
@@ -31,19 +32,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-// The largest difference of any colour channel, the two images taken on white.
-int WorstDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size()) return 256;
-    int worst = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
-}
+using test::WorstDifference;
 
 int DarkPixels(const QImage& image) {
     int dark = 0;
@@ -151,7 +140,7 @@ TEST_F(DrawingSourceTest, DamagedScansWrongPagesAndResolutionsAreRefused) {
     const drawing_file::Probe cut = drawing_file::Examine(Path("cut.png"));
     ASSERT_TRUE(cut.Ok);
     const drawing_file::Scan scan = drawing_file::ReadScan(Path("cut.png"), cut);
-    EXPECT_TRUE(scan.Image.isNull());
+    EXPECT_TRUE(scan.Levels.Empty());
     EXPECT_TRUE(scan.Reason.startsWith(QStringLiteral("the image could not be read"))) << scan.Reason.toStdString();
 
     drawing_maker::Sheet twoPages;
@@ -188,7 +177,7 @@ TEST_F(DrawingSourceTest, ScanResolutionComesFromTheFileWhenItGivesOne) {
         EXPECT_EQ(probe.Pixels, QSize(2480, 1754));
         const drawing_file::Scan scan = drawing_file::ReadScan(Path(name), probe);
         EXPECT_NEAR(scan.FileDpi, 150, 0.1);
-        EXPECT_EQ(scan.Image.format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(scan.Levels.Format(), QImage::Format_Grayscale8);
     }
 }
 

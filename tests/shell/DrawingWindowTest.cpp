@@ -16,10 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -192,6 +194,10 @@ TEST_F(DrawingWindowTest, RectangleClickedOnWholePixelsIsWithinTheLineWidth) {
 TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
     ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
     WriteFile(dir_.File("notes.pdf"), "%PDF-1.4 nothing more\n");
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.jpg"), {}, 100));
+    QFile whole(Path("sheet.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    WriteFile(dir_.File("cut.jpg"), whole.read(whole.size() / 2).toStdString());
     Open();
     QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
@@ -199,7 +205,7 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
     ASSERT_EQ(Text("TxtArea"), "240.0");
     const std::string history = Text("TxtAHist");
 
-    for (const char* bad : {"notes.pdf", "missing.png"}) {
+    for (const char* bad : {"notes.pdf", "missing.png", "cut.jpg"}) {
         SCOPED_TRACE(bad);
         dialogs_.Log.clear();
         EXPECT_FALSE(W().Drawings().Open(Path(bad)));
@@ -213,6 +219,22 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
         EXPECT_EQ(Text("TxtAHist"), history);
         EXPECT_TRUE(W().Drawings().Layer().Active());
     }
+    EXPECT_NE(dialogs_.Messages()[0].find("the JPEG file is cut short"), std::string::npos) << dialogs_.Messages()[0];
+}
+
+// A scan is read and its file hashed on threads of their own; the drawing records the file's hash.
+TEST_F(DrawingWindowTest, ScanOpensWithTheHashOfItsFile) {
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.tif"), {}, 150));
+    Open();
+    ASSERT_TRUE(W().Drawings().Open(Path("sheet.tif")));
+    const DrawingState& state = S().Drawings().State();
+    EXPECT_EQ(state.Sha256, drawing_file::Sha256(Path("sheet.tif")).toStdString());
+    EXPECT_EQ(state.Sha256.size(), 64u);
+    EXPECT_NEAR(state.Dpi, 150, 0.1);
+    EXPECT_NEAR(state.WidthMm, 420, 0.3);
+    EXPECT_TRUE(dialogs_.Log.empty());
+    EXPECT_TRUE(W().findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DrawingWindowTest, ScanWithoutAResolutionAsksForIt) {

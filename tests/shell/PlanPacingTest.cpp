@@ -1,6 +1,7 @@
 #include "shell/FramePacer.h"
 #include "shell/PlanWidget.h"
 
+#include "PaintCount.h"
 #include "ShellTestApp.h"
 #include "support/FakeClock.h"
 
@@ -14,16 +15,6 @@
 
 namespace kestrava {
 namespace {
-
-// Counts the plan's paint events.
-class PaintCount : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++Paints;
-        return false;
-    }
-    int Paints = 0;
-};
 
 // The plan on its own, shown: the reader's cross and rubber band are drawn on its image as on every
 // pass, and what the screen shows is compared with the image.
@@ -74,7 +65,7 @@ protected:
     }
 
     testing::FakeClock clock;
-    PaintCount count;
+    test::PaintCount count;
     std::unique_ptr<PlanWidget> plan;
 };
 

@@ -1,9 +1,12 @@
 #include "platform/qt/DrawingFile.h"
 
+#include "platform/FileHash.h"
+
+#include "platform/qt/JpegScan.h"
 #include "platform/qt/PdfDrawing.h"
 #include "platform/qt/ScanDrawing.h"
+#include "platform/qt/TiffScan.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -43,7 +46,16 @@ qint64 DecodedBytes(QSize size, QImage::Format format) {
     return perPixel == 0 ? pixels / 8 : pixels * perPixel;
 }
 
-double DpiOf(int dotsPerMetre) { return dotsPerMetre * 0.0254; }
+// Formats read row by row, whatever their size.
+bool Streamed(const QByteArray& format) { return format == "jpeg" || format == "tiff"; }
+
+QString TooBig(QSize pixels, qint64 limit, const char* where) {
+    return QStringLiteral("the image is too big: %1 x %2 pixels need more than %3 MB of %4")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(limit / (1024 * 1024))
+        .arg(QString::fromLatin1(where));
+}
 
 } // namespace
 
@@ -87,8 +99,8 @@ Probe Examine(const QString& path) {
     QImageReader reader(path);
     reader.setAllocationLimit(static_cast<int>(ReadLimitBytes / (1024 * 1024)));
     static const QList<QByteArray> known{"png", "jpeg", "jpg", "tiff", "tif", "bmp"};
-    const QByteArray format = reader.format();
-    if (format.isEmpty() || !known.contains(format.toLower())) {
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty() || !known.contains(format)) {
         probe.Reason = QStringLiteral("the file is not a PDF file or a PNG, JPEG, TIFF or BMP image");
         return probe;
     }
@@ -97,11 +109,11 @@ Probe Examine(const QString& path) {
         probe.Reason = QStringLiteral("the image is damaged (%1)").arg(reader.errorString());
         return probe;
     }
-    if (DecodedBytes(probe.Pixels, reader.imageFormat()) > ReadLimitBytes) {
-        probe.Reason = QStringLiteral("the image is too big: %1 x %2 pixels need more than %3 MB of memory")
-                           .arg(probe.Pixels.width())
-                           .arg(probe.Pixels.height())
-                           .arg(ReadLimitBytes / (1024 * 1024));
+    probe.Format = format == "jpg" ? QByteArray("jpeg") : format == "tif" ? QByteArray("tiff") : format;
+    const qint64 decoded = DecodedBytes(probe.Pixels, reader.imageFormat());
+    if (Streamed(probe.Format) ? decoded > StreamLimitBytes : decoded > ReadLimitBytes) {
+        probe.Reason = Streamed(probe.Format) ? TooBig(probe.Pixels, StreamLimitBytes, "temporary disk space")
+                                              : TooBig(probe.Pixels, ReadLimitBytes, "memory");
         return probe;
     }
     probe.Ok = true;
@@ -123,31 +135,29 @@ Opened OpenPage(const Probe& probe, int page) {
     return opened;
 }
 
-Scan ReadScan(const QString& path, const Probe& probe) {
+Scan ReadScan(const QString& path, const Probe& probe, const ScanBudget& budget) {
     Scan scan;
     scan.FilePixels = probe.Pixels;
+    if (Streamed(probe.Format)) {
+        StreamedScan read = probe.Format == "tiff" ? ReadTiffScan(path, budget) : ReadJpegScan(path, budget);
+        scan.Levels = std::move(read.Levels);
+        scan.Reason = std::move(read.Reason);
+        scan.Cancelled = read.Cancelled;
+        scan.FileDpi = read.FileDpi;
+        if (!scan.Levels.Empty()) scan.FilePixels = scan.Levels.Size();
+        return scan;
+    }
     QImageReader reader(path);
     reader.setAllocationLimit(static_cast<int>(ReadLimitBytes / (1024 * 1024)));
-    const qint64 full = DecodedBytes(probe.Pixels, reader.imageFormat());
-    // JPEG can be reduced while it is decoded, but only by halves (any other size is decoded whole
-    // and scaled after); other formats are decoded whole and then halved.
-    if (full > KeptBytes && reader.format() == "jpeg") {
-        int halves = 0;
-        while ((full >> (2 * halves)) > KeptBytes) ++halves;
-        reader.setScaledSize(QSize(std::max(1, probe.Pixels.width() >> halves),
-                                   std::max(1, probe.Pixels.height() >> halves)));
-    }
     QImage image = reader.read();
     if (image.isNull()) {
         scan.Reason = QStringLiteral("the image could not be read (%1)").arg(reader.errorString());
         return scan;
     }
-    const QImage plain(1, 1, QImage::Format_RGB32); // what an image without a resolution says
-    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterX() != plain.dotsPerMeterX())
-        scan.FileDpi = DpiOf(image.dotsPerMeterX());
+    scan.FileDpi = ScanDpi(image.dotsPerMeterX());
     image = ScanDrawing::Normalised(std::move(image));
     while (image.sizeInBytes() > KeptBytes) image = ScanDrawing::Halved(image);
-    scan.Image = std::move(image);
+    scan.Levels = ScanLevels::FromImage(std::move(image));
     return scan;
 }
 
@@ -160,13 +170,13 @@ Opened OpenScan(Scan scan, double dpi) {
                             .arg(HighestDpi);
         return opened;
     }
-    if (scan.Image.isNull() || scan.FilePixels.isEmpty()) {
+    if (scan.Levels.Empty() || scan.FilePixels.isEmpty()) {
         opened.Reason = scan.Reason.isEmpty() ? QStringLiteral("the image could not be read") : scan.Reason;
         return opened;
     }
     // The sheet keeps its paper size: fewer pixels held mean fewer dots per inch.
-    const double held = dpi * double(scan.Image.width()) / double(scan.FilePixels.width());
-    opened.Source = std::make_shared<ScanDrawing>(std::move(scan.Image), held);
+    const double held = dpi * double(scan.Levels.Size().width()) / double(scan.FilePixels.width());
+    opened.Source = std::make_shared<ScanDrawing>(std::move(scan.Levels), held);
     opened.Dpi = dpi;
     return opened;
 }
@@ -179,12 +189,8 @@ QImage PagePreview(const Probe& probe, int page, int side) {
     return drawing.RenderWhole(side / longer);
 }
 
-QString Sha256(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex());
+QString Sha256(const QString& path, const std::function<bool(double)>& progress) {
+    return QString::fromStdString(Sha256OfFile(path.toStdString(), progress).value_or(std::string()));
 }
 
 } // namespace kestrava::drawing_file

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DrawingSource.h"
+#include "platform/qt/ScanPyramid.h"
 
 #include <QImage>
 #include <QString>
@@ -15,9 +16,12 @@ namespace kestrava {
 // failure comes back as a reason the user can read, and nothing of the drawing already open changes.
 namespace drawing_file {
 
-// A scan larger than this when decoded is refused; one larger than KeptBytes is read reduced.
+// A PNG or BMP scan larger than this when decoded is refused; one larger than KeptBytes is read
+// reduced. JPEG and TIFF are read row by row: their levels beyond KeptBytes go to a temporary file, and
+// one larger than StreamLimitBytes is refused.
 inline constexpr qint64 ReadLimitBytes = 1024LL * 1024 * 1024;
-inline constexpr qint64 KeptBytes = 160LL * 1024 * 1024;
+inline constexpr qint64 KeptBytes = DefaultScanMemoryBytes;
+inline constexpr qint64 StreamLimitBytes = 16LL * 1024 * 1024 * 1024;
 // Dots per inch a scan may plausibly have; outside them (or with none) the user is asked.
 inline constexpr double LowestDpi = 50;
 inline constexpr double HighestDpi = 4800;
@@ -29,20 +33,23 @@ struct Probe {
     int PageCount = 1;
     std::shared_ptr<QPdfDocument> Document; // a loaded PDF
     QSize Pixels;                           // a scan's size
+    QByteArray Format;                      // a scan's format: "png", "jpeg", "tiff" or "bmp"
 };
 
 // Reads enough of the file to know what it is: a PDF's pages, a scan's size.
 Probe Examine(const QString& path);
 
-// A scan read into memory, reduced to the memory bound if need be, before its resolution is settled.
+// A scan read, before its resolution is settled: its levels (a PNG or BMP reduced to the memory bound
+// if need be; JPEG and TIFF whole, the finer levels in a temporary file when they are big).
 struct Scan {
-    QImage Image;
-    QString Reason; // when Image is null
+    ScanLevels Levels;
+    QString Reason; // when Levels is empty and not Cancelled
+    bool Cancelled = false; // the budget's progress asked to stop
     QSize FilePixels;
     double FileDpi = 0; // the file's own dots per inch; 0 when it has none
     bool DpiPlausible() const { return FileDpi >= LowestDpi && FileDpi <= HighestDpi; }
 };
-Scan ReadScan(const QString& path, const Probe& probe);
+Scan ReadScan(const QString& path, const Probe& probe, const ScanBudget& budget = {});
 
 struct Opened {
     std::shared_ptr<DrawingSource> Source;
@@ -58,8 +65,9 @@ Opened OpenScan(Scan scan, double dpi);
 // A small picture of a PDF page, `side` pixels on its longer side.
 QImage PagePreview(const Probe& probe, int page, int side);
 
-// Lower-case hex SHA-256 of the file; empty when it cannot be read.
-QString Sha256(const QString& path);
+// Lower-case hex SHA-256 of the file; empty when it cannot be read, or when `progress` (told the part
+// read so far, 0 to 1) answers false to stop.
+QString Sha256(const QString& path, const std::function<bool(double)>& progress = {});
 
 } // namespace drawing_file
 } // namespace kestrava
