@@ -2,7 +2,6 @@
 
 #include "shell/PlanMultiply.h"
 
-
 #include <cmath>
 
 namespace kestrava {
