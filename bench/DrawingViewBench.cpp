@@ -194,14 +194,13 @@ int main(int argc, char** argv) {
         Print("  of which the plan's redraw", Summarise(redraw), "ms");
         Print("  of which the widget's paint", Summarise(paint), "ms");
         std::vector<double> layer, multiply;
-        QImage target(plan.size() * plan.devicePixelRatioF(), QImage::Format_RGB32);
         for (int step = 0; step < 20; ++step) {
             QElapsedTimer clock;
             clock.start();
-            QPainter painter(&target);
-            window.Drawings().Layer().Paint(painter, target.rect());
+            QImage target = window.Drawings().Layer().Afresh();
             layer.push_back(clock.nsecsElapsed() / 1e6);
             clock.restart();
+            QPainter painter(&target);
             painter.setCompositionMode(QPainter::CompositionMode_Multiply);
             painter.drawImage(QPointF(0, 0), plan.Surface().Image());
             painter.end();

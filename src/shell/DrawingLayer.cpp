@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "shell/PlanWidget.h"
-#include "shell/PlanMultiply.h"
+#include "shell/NearestSheet.h"
 
 #include <QPainter>
 #include <QThreadPool>
@@ -48,17 +48,38 @@ void DrawingLayer::Moved() {
 }
 
 void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan) {
+    const qreal ratio = plan.devicePixelRatio();
+    const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & plan.rect();
     if (composed_.size() != plan.size()) {
         composed_ = QImage(plan.size(), QImage::Format_RGB32);
-        composed_.setDevicePixelRatio(plan.devicePixelRatio());
+        composed_.setDevicePixelRatio(ratio);
     }
-    {
-        QPainter under(&composed_);
-        Paint(under, area);
-    }
-    const qreal ratio = plan.devicePixelRatio();
-    MultiplyPlan(composed_, plan, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    // While moving, the sheet is sampled pixel by pixel, so a pan draws only what it uncovers.
+    const QTransform paperToDevice = PaperToDevice();
+    sheet_.Place(plan.size(), paperToDevice, moving_ && NearestSheet::Unturned(paperToDevice));
+    // Tiles of the view's level that are not held (never come, or dropped from the cache since) are
+    // drawn again with whatever stands in for them now; those held are marked as just used.
+    const int level = Level();
+    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(device));
+    std::vector<TileKey> missing;
+    for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
+                                              source_->WidthMm(), source_->HeightMm()))
+        if (!cache_.Find(key)) {
+            missing.push_back(key);
+            sheet_.Invalidate(DeviceArea(key));
+        }
+    sheet_.Refresh(device, [this](QImage& held, const QRect& part, QPoint offset) { DrawSheet(held, part, offset); });
+    sheet_.Compose(plan, device, composed_);
     painter.drawImage(QPointF(0, 0), composed_);
+    complete_ = missing.empty();
+    if (!missing.empty()) {
+        // The coarsest level too while it is not all there: it stands in for everything else.
+        std::vector<TileKey> wanted = missing;
+        for (const TileKey& key : tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                                  source_->HeightMm()))
+            if (!cache_.Contains(key)) wanted.insert(wanted.begin(), key);
+        renderer_->Request(wanted);
+    }
 }
 
 DrawingLayer::~DrawingLayer() {
@@ -80,6 +101,7 @@ void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
     if (!source && source_) KeepFillThreads(false);
     renderer_.reset();
     cache_.Clear();
+    sheet_.InvalidateAll();
     complete_ = false;
     source_ = std::move(source);
     if (!source_) return;
@@ -100,17 +122,32 @@ QTransform DrawingLayer::PaperToWidget() const {
     return QTransform(s * t.A, -s * t.C, s * t.B, -s * t.D, s * (t.Tx - v.Left), s * (v.Top - t.Ty));
 }
 
-bool DrawingLayer::DrawCoarser(QPainter& painter, const QTransform& paperToWidget, const TileKey& key) {
+QTransform DrawingLayer::PaperToDevice() const {
+    const QTransform t = PaperToWidget() * QTransform::fromScale(plan_.devicePixelRatioF(), plan_.devicePixelRatioF());
+    auto snap = [](double v) { return std::round(v * 256) / 256; };
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), snap(t.dx()), snap(t.dy()));
+}
+
+int DrawingLayer::Level() const {
+    const double screenPpm = std::sqrt(std::abs(PaperToWidget().determinant())) * plan_.devicePixelRatioF();
+    return tiles::LevelFor(screenPpm, source_->FinestPixelsPerMm());
+}
+
+QRect DrawingLayer::DeviceArea(const TileKey& key) const {
+    const QRectF area = (LevelToPaper(key.Level) * PaperToDevice()).mapRect(TileArea(key));
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+bool DrawingLayer::DrawCoarser(QPainter& painter, const QTransform& paperToDevice, const TileKey& key) const {
     for (int up = 1; up <= key.Level; ++up) {
         const TileKey parent = tiles::Parent(key, up);
-        const QImage* tile = cache_.Find(parent);
+        const QImage* tile = cache_.Peek(parent);
         if (!tile) continue;
         // Only the part of the coarse tile that stands for the missing one.
-        const QTransform keyToWidget = LevelToPaper(key.Level) * paperToWidget;
         painter.save();
-        painter.setTransform(keyToWidget);
-        painter.setClipRect(TileArea(key));
-        painter.setTransform(LevelToPaper(parent.Level) * paperToWidget);
+        painter.setTransform(LevelToPaper(key.Level) * paperToDevice);
+        painter.setClipRect(TileArea(key), Qt::IntersectClip);
+        painter.setTransform(LevelToPaper(parent.Level) * paperToDevice);
         painter.drawImage(TileArea(parent).topLeft(), *tile);
         painter.restore();
         return true;
@@ -118,43 +155,40 @@ bool DrawingLayer::DrawCoarser(QPainter& painter, const QTransform& paperToWidge
     return false;
 }
 
-void DrawingLayer::Paint(QPainter& painter, const QRect& area) {
-    painter.fillRect(area, Qt::white);
-    if (!source_) return;
-    const QTransform paperToWidget = PaperToWidget();
-    bool invertible = false;
-    const QTransform widgetToPaper = paperToWidget.inverted(&invertible);
-    if (!invertible) return;
-    const double deviceRatio = plan_.devicePixelRatioF();
-    const double screenPpm = std::sqrt(std::abs(paperToWidget.determinant())) * deviceRatio;
-    const int level = tiles::LevelFor(screenPpm, source_->FinestPixelsPerMm());
-    const QRectF paper = widgetToPaper.mapRect(QRectF(area));
-    const std::vector<TileKey> keys = tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
-                                                      source_->WidthMm(), source_->HeightMm());
-    painter.save();
-    painter.setClipRect(area);
+void DrawingLayer::DrawSheet(QImage& held, const QRect& area, QPoint offset) const {
+    const QTransform paperToView = PaperToDevice();
+    const int level = Level();
     // Nearest pixels while the view moves are five times quicker; smooth once it is still.
+    if (moving_ && NearestSheet::Unturned(paperToView)) {
+        NearestSheet(paperToView, level, [this](const TileKey& key) { return cache_.Peek(key); }).Draw(held, area, offset);
+        return;
+    }
+    QPainter painter(&held);
+    painter.setClipRect(area.translated(offset));
+    painter.fillRect(area.translated(offset), Qt::white);
+    bool invertible = false;
+    const QTransform viewToPaper = paperToView.inverted(&invertible);
+    if (!invertible) return;
+    const QTransform paperToHeld = paperToView * QTransform::fromTranslate(offset.x(), offset.y());
+    const QRectF paper = viewToPaper.mapRect(QRectF(area));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving_);
-    std::vector<TileKey> missing;
-    for (const TileKey& key : keys) {
-        if (const QImage* tile = cache_.Find(key)) {
-            painter.setTransform(LevelToPaper(level) * paperToWidget);
+    for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
+                                              source_->WidthMm(), source_->HeightMm())) {
+        if (const QImage* tile = cache_.Peek(key)) {
+            painter.setTransform(LevelToPaper(level) * paperToHeld);
             painter.drawImage(TileArea(key).topLeft(), *tile);
             continue;
         }
-        missing.push_back(key);
-        DrawCoarser(painter, paperToWidget, key);
+        DrawCoarser(painter, paperToHeld, key);
     }
-    painter.restore();
-    complete_ = missing.empty();
-    if (!missing.empty()) {
-        // The coarsest level too while it is not all there: it stands in for everything else.
-        std::vector<TileKey> wanted = missing;
-        for (const TileKey& key : tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
-                                                  source_->HeightMm()))
-            if (!cache_.Contains(key)) wanted.insert(wanted.begin(), key);
-        renderer_->Request(wanted);
-    }
+}
+
+QImage DrawingLayer::Afresh() const {
+    const QImage& plan = plan_.Surface().Image();
+    QImage sheet(plan.size(), QImage::Format_RGB32);
+    if (source_) DrawSheet(sheet, sheet.rect(), QPoint(0, 0));
+    else sheet.fill(Qt::white);
+    return sheet;
 }
 
 void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
@@ -164,6 +198,7 @@ void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
     // Colour tiles are opaque: held as the screen's own format they are copied, not blended.
     const bool colour = image.format() != QImage::Format_Grayscale8;
     cache_.Insert(key, image.isNull() ? blank : colour ? image.convertToFormat(QImage::Format_RGB32) : image);
+    sheet_.Invalidate(DeviceArea(key));
     plan_.update();
     if (OnTileArrived) OnTileArrived();
 }

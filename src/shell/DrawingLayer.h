@@ -2,6 +2,7 @@
 #include "platform/DrawingSource.h"
 #include "platform/qt/TileCache.h"
 #include "platform/qt/TileRenderer.h"
+#include "shell/SheetPixels.h"
 
 #include <QObject>
 #include <QRect>
@@ -38,13 +39,19 @@ public:
 
     // Paper millimetres (from the sheet's top-left, y down) to the plan widget's pixels.
     QTransform PaperToWidget() const;
-    // Paints the sheet (white where it is not yet rendered, nothing outside it) into `area`.
-    void Paint(QPainter& painter, const QRect& area);
+    // The same to the plan image's device pixels, as the sheet is drawn: its offset is kept to a
+    // 256th of a pixel, so that a pan by whole pixels moves the drawing by exactly as many.
+    QTransform PaperToDevice() const;
     // Paints `area` of the plan view: the sheet with the plan image multiplied over it, so that the
-    // plan's white lets the drawing through and everything else on it shows as drawn.
+    // plan's white lets the drawing through and everything else on it shows as drawn. The sheet is
+    // kept between paints; only what changed is drawn again.
     void PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan);
+    // The sheet (white where it is not yet rendered) drawn afresh in the plan image's device pixels,
+    // whole, from the tiles held now; asks for none.
+    QImage Afresh() const;
     // The view is moving: tiles are drawn without smoothing until it has been still a moment.
     void Moved();
+    bool Moving() const { return moving_; }
     // Whether every tile the last paint wanted at its own level was there.
     bool Complete() const { return complete_; }
     int CachedTiles() const { return cache_.Count(); }
@@ -56,7 +63,13 @@ public:
 private:
     void Arrived(const TileKey& key, const QImage& image);
     void KeepFillThreads(bool keep);
-    bool DrawCoarser(QPainter& painter, const QTransform& paperToWidget, const TileKey& key);
+    int Level() const;
+    // The tiles held (or coarser ones for those missing), else white, within view pixels `area`, onto
+    // `held`, view pixel p going to p + offset.
+    void DrawSheet(QImage& held, const QRect& area, QPoint offset) const;
+    bool DrawCoarser(QPainter& painter, const QTransform& paperToDevice, const TileKey& key) const;
+    // The view pixels a tile covers, and a pixel more all round for rounding and smoothing.
+    QRect DeviceArea(const TileKey& key) const;
 
     PlanWidget& plan_;
     std::shared_ptr<const DrawingSource> source_;
@@ -65,6 +78,7 @@ private:
     bool complete_ = false;
     bool moving_ = false;
     QTimer* settle_;
+    SheetPixels sheet_;
     QImage composed_; // device pixels of the plan view
     int savedExpiryMs_ = 0; // the pool's own expiry, put back when the sheet is closed
 };

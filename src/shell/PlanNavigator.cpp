@@ -1,6 +1,7 @@
 #include "shell/PlanNavigator.h"
 
 #include "core/Session.h"
+#include "shell/PlanScrollBar.h"
 #include "shell/PlanWidget.h"
 
 #include <QApplication>
@@ -15,8 +16,8 @@
 namespace kestrava {
 
 PlanNavigator::PlanNavigator(PlanWidget& plan)
-    : QObject(&plan), plan_(plan), horizontal_(new QScrollBar(Qt::Horizontal, &plan)),
-      vertical_(new QScrollBar(Qt::Vertical, &plan)) {
+    : QObject(&plan), plan_(plan), horizontal_(new PlanScrollBar(Qt::Horizontal, &plan)),
+      vertical_(new PlanScrollBar(Qt::Vertical, &plan)) {
     horizontal_->setObjectName(QStringLiteral("PlanScrollX"));
     vertical_->setObjectName(QStringLiteral("PlanScrollY"));
     for (QScrollBar* bar : {horizontal_, vertical_}) {

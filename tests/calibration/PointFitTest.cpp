@@ -154,7 +154,9 @@ TEST(PointFitTest, APointMovedOneMillimetreStandsOutAndLeavingItOutRestoresTheFi
         ASSERT_TRUE(fit.Ok);
         EXPECT_EQ(fit.WorstPoint, moved);
         for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
-            if (i != moved) EXPECT_LT(fit.Residuals[i].SourceLength * 2, fit.Residuals[moved].SourceLength);
+            if (i != moved) {
+                EXPECT_LT(fit.Residuals[i].SourceLength * 2, fit.Residuals[moved].SourceLength);
+            }
         }
         EXPECT_GT(fit.SourceRms, 5); // counts: the fit feels the move
 

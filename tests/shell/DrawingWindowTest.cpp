@@ -389,10 +389,7 @@ TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
     ZoomOnto(4, {160, 50});
     Shown();
     const QPointF middle = Plan().ToWidget(Counts({160, 50}).x(), Counts({160, 50}).y());
-    QImage drawing(Plan().size(), QImage::Format_RGB32);
-    QPainter painter(&drawing);
-    W().Drawings().Layer().Paint(painter, drawing.rect());
-    painter.end();
+    const QImage drawing = W().Drawings().Layer().Afresh();
     EXPECT_LT(Darkest(drawing, middle), 100);
     EXPECT_EQ(Darkest(W().Plan().Surface().Image(), middle), 0);
     // A little off the edge there is neither.

@@ -60,8 +60,21 @@ TEST(PlanMultiplyTest, SameAsQtMultiplyAndOnlyInTheArea) {
         const QImage plan = Plan(size, c.Column, seed++);
         QImage ours = drawing;
         MultiplyPlan(ours, plan, c.Area);
-        EXPECT_EQ(ours, QtMultiplied(drawing, plan, c.Area))
-            << "width " << c.Width << ", dark column " << c.Column << ", area " << c.Area.x() << "," << c.Area.y();
+        const QImage expected = QtMultiplied(drawing, plan, c.Area);
+        EXPECT_EQ(ours, expected) << "width " << c.Width << ", dark column " << c.Column << ", area " << c.Area.x()
+                                  << "," << c.Area.y();
+        // Into a third image, row by row, as the held sheet is composed: the same pixels in the area.
+        QImage into = Drawing(size, seed++);
+        const QImage before = into;
+        const QRect area = c.Area & drawing.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            MultiplyPlanRow(reinterpret_cast<const QRgb*>(plan.constScanLine(y)) + area.left(),
+                            reinterpret_cast<const QRgb*>(drawing.constScanLine(y)) + area.left(),
+                            reinterpret_cast<QRgb*>(into.scanLine(y)) + area.left(), area.width());
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_EQ(into.pixel(x, y), area.contains(x, y) ? expected.pixel(x, y) : before.pixel(x, y))
+                    << "width " << c.Width << ", dark column " << c.Column << ", pixel " << x << "," << y;
     }
 }
 

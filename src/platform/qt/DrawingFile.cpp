@@ -1,11 +1,12 @@
 #include "platform/qt/DrawingFile.h"
 
+#include "platform/FileHash.h"
+
 #include "platform/qt/JpegScan.h"
 #include "platform/qt/PdfDrawing.h"
 #include "platform/qt/ScanDrawing.h"
 #include "platform/qt/TiffScan.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -189,19 +190,7 @@ QImage PagePreview(const Probe& probe, int page, int side) {
 }
 
 QString Sha256(const QString& path, const std::function<bool(double)>& progress) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0;; ) {
-        if (progress && !progress(file.size() > 0 ? double(done) / double(file.size()) : 1.0)) return {};
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0) return {};
-        if (n == 0) break;
-        done += n;
-        hash.addData(QByteArrayView(block.constData(), n));
-    }
-    return QString::fromLatin1(hash.result().toHex());
+    return QString::fromStdString(Sha256OfFile(path.toStdString(), progress).value_or(std::string()));
 }
 
 } // namespace kestrava::drawing_file

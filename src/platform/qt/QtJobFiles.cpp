@@ -1,6 +1,7 @@
 #include "platform/qt/QtJobFiles.h"
 
-#include <QCryptographicHash>
+#include "platform/FileHash.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -92,12 +93,6 @@ void QtJobFiles::Write(const std::string& path, const JsonValue& document) {
         throw JobFileError(file.errorString().toStdString());
 }
 
-std::optional<std::string> QtJobFiles::Sha256(const std::string& path) const {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return std::nullopt;
-    return hash.result().toHex().toStdString();
-}
+std::optional<std::string> QtJobFiles::Sha256(const std::string& path) const { return Sha256OfFile(path); }
 
 } // namespace kestrava

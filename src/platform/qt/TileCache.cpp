@@ -9,6 +9,11 @@ const QImage* TileCache::Find(const TileKey& key) {
     return &found->second->Image;
 }
 
+const QImage* TileCache::Peek(const TileKey& key) const {
+    const auto found = index_.find(key);
+    return found == index_.end() ? nullptr : &found->second->Image;
+}
+
 void TileCache::Insert(const TileKey& key, QImage image) {
     if (const auto found = index_.find(key); found != index_.end()) {
         bytes_ -= found->second->Image.sizeInBytes();

@@ -15,6 +15,8 @@ public:
 
     // The tile, marked as just used; null when it is not held.
     const QImage* Find(const TileKey& key);
+    // The tile, its place in the order left alone.
+    const QImage* Peek(const TileKey& key) const;
     bool Contains(const TileKey& key) const { return index_.count(key) != 0; }
     void Insert(const TileKey& key, QImage image);
     void Clear();
