@@ -1,5 +1,7 @@
 #include "core/ViewCommands.h"
 
+#include <cmath>
+
 namespace kestrava {
 
 namespace {
@@ -22,7 +24,9 @@ bool RunViewCommand(const std::string& name, ViewTransform& view) {
     else {
         for (const PanCommand& pan : PanCommands) {
             if (name != pan.Name) continue;
-            view.PanPixels(pan.Across * view.Horizontal().Page / 8, pan.Down * view.Vertical().Page / 8);
+            // Whole pixels, so that a drawing under the plan moves by whole pixels too and only the
+            // strip it uncovers is drawn.
+            view.PanPixels(std::round(pan.Across * view.Horizontal().Page / 8), std::round(pan.Down * view.Vertical().Page / 8));
             return true;
         }
         return false;

@@ -107,9 +107,13 @@ bool PlanNavigator::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
         if (!panning_) return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // By whole device pixels, the rest kept for the next move: a drawing under the plan then
+        // moves by whole pixels and only the strip it uncovers is drawn.
+        const qreal ratio = plan_.devicePixelRatioF();
         const QPointF by = mouse->position() - panFrom_;
-        panFrom_ = mouse->position();
-        session->View().PanPixels(by.x(), by.y());
+        const QPointF whole(std::round(by.x() * ratio) / ratio, std::round(by.y() * ratio) / ratio);
+        panFrom_ += whole;
+        session->View().PanPixels(whole.x(), whole.y());
         Changed();
         return true;
     }

@@ -1,4 +1,5 @@
 #include "core/ViewTransform.h"
+#include "core/ViewCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,23 @@ TEST(ViewTransformTest, PanAndScrollStayOnThePlan) {
     const TabletPoint after = view.ToCounts(0, 0);
     EXPECT_NEAR(after.X - before.X, 40 * view.CountsPerPixel(), 1e-9);
     EXPECT_NEAR(after.Y - before.Y, 10 * view.CountsPerPixel(), 1e-9);
+}
+
+// A pan key moves the plan an eighth of the view, to the whole pixel, in each direction.
+TEST(ViewTransformTest, PanKeysMoveByWholePixels) {
+    ViewTransform view = Fitted(803, 611);
+    view.ZoomBy(8);
+    const struct {
+        const char* Name;
+        double Dx, Dy; // where a plan point moves, in pixels
+    } keys[] = {{"MnuPanLeft", 100, 0}, {"MnuPanRight", -100, 0}, {"MnuPanUp", 0, 76}, {"MnuPanDown", 0, -76}};
+    for (const auto& key : keys) {
+        const PixelPoint before = view.ToPixels(1000, 1000);
+        ASSERT_TRUE(RunViewCommand(key.Name, view));
+        const PixelPoint after = view.ToPixels(1000, 1000);
+        EXPECT_NEAR(after.X - before.X, key.Dx, 1e-6) << key.Name;
+        EXPECT_NEAR(after.Y - before.Y, key.Dy, 1e-6) << key.Name;
+    }
 }
 
 TEST(ViewTransformTest, ResizedViewportKeepsZoomAndMiddle) {
