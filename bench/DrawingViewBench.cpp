@@ -7,6 +7,7 @@
 // (N runs), the repaint time of zoom and pan steps with a warm cache (figures traced on it), and the
 // resident memory after zooming through every level and panning across the sheet (now and at its
 // peak). With --screens it saves the window at two zoom levels with the traced figures.
+#include "DrawingWindowProbe.h"
 #include "core/Session.h"
 #include "shell/DrawingCommands.h"
 #include "shell/DrawingLayer.h"
@@ -21,16 +22,15 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 using namespace kestrava;
+using bench::Memory;
+using bench::UntilComplete;
 
 namespace {
 
@@ -46,27 +46,6 @@ Figures Summarise(std::vector<double> v) {
 
 void Print(const char* what, const Figures& f, const char* unit) {
     std::printf("%-44s min %8.2f  median %8.2f  max %8.2f %s\n", what, f.Min, f.Median, f.Max, unit);
-}
-
-// Resident memory now and at its peak, in MB.
-std::pair<double, double> Memory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double rss = 0, peak = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024;
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
-    }
-    return {rss, peak};
-}
-
-// Paints until every tile the view needs is there.
-void UntilComplete(MainWindow& window) {
-    for (;;) {
-        window.Plan().repaint();
-        if (window.Drawings().Layer().Complete()) return;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
 }
 
 void Click(PlanWidget& plan, QPointF at) {
@@ -102,28 +81,10 @@ int main(int argc, char** argv) {
         if (args[i] == QLatin1String("--screens")) screens = args[i + 1];
     }
 
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("Kestrava.Ini"));
-    QFile settings(ini);
-    settings.open(QIODevice::WriteOnly);
-    settings.write("[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\n"
-                   "ShowInitHelp=NO\r\nBeeps=OFF\r\n");
-    settings.close();
-    testing::FakeDialogs dialogs; // a scan without a resolution is taken at 600 dpi
-    for (int i = 0; i < 100; ++i) dialogs.InputAnswers.push_back("600");
-    MainWindowServices services;
-    services.Dialogs = &dialogs;
-    services.EndProgram = [] {};
-    MainWindow window(ini.toStdString(), services);
-    window.show();
-    // The plan view at 1920 x 1080.
-    window.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    window.resize(window.size() + (QSize(1920, 1080) - window.Plan().size()));
-    QCoreApplication::processEvents();
+    bench::DrawingWindow bench;
+    MainWindow& window = bench.Window();
     std::printf("plan view %d x %d, file %s\n", window.Plan().width(), window.Plan().height(), qPrintable(file));
     Session& session = window.GetSession();
-    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
     std::vector<double> firstView;
     for (int run = 0; run < runs; ++run) {

@@ -7,6 +7,7 @@
 // Prints one line: the time to open FILE, the resident memory (now and at its peak) once it is open,
 // and again after zooming from fit to the finest level about the middle and panning across the sheet
 // there.
+#include "DrawingWindowProbe.h"
 #include "core/Session.h"
 #include "shell/DrawingCommands.h"
 #include "shell/DrawingLayer.h"
@@ -17,39 +18,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 using namespace kestrava;
-
-namespace {
-
-// Resident memory now and at its peak, in MB.
-std::pair<double, double> Memory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double rss = 0, peak = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024;
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
-    }
-    return {rss, peak};
-}
-
-void UntilComplete(MainWindow& window) {
-    for (;;) {
-        window.Plan().repaint();
-        if (window.Drawings().Layer().Complete()) return;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-}
-
-} // namespace
+using bench::Memory;
+using bench::UntilComplete;
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -60,26 +35,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString file = app.arguments()[1];
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("Kestrava.Ini"));
-    QFile settings(ini);
-    settings.open(QIODevice::WriteOnly);
-    settings.write("[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\n"
-                   "ShowInitHelp=NO\r\nBeeps=OFF\r\n");
-    settings.close();
-    testing::FakeDialogs dialogs;
-    dialogs.InputAnswers.push_back("600");
-    MainWindowServices services;
-    services.Dialogs = &dialogs;
-    services.EndProgram = [] {};
-    MainWindow window(ini.toStdString(), services);
-    window.show();
-    window.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    window.resize(window.size() + (QSize(1920, 1080) - window.Plan().size()));
-    QCoreApplication::processEvents();
+    bench::DrawingWindow bench;
+    MainWindow& window = bench.Window();
     Session& session = window.GetSession();
-    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
     QElapsedTimer clock;
     clock.start();
