@@ -185,16 +185,7 @@ int main(int argc, char** argv) {
         window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-zoom12.png")));
     }
 
-    // Every level, and across the sheet at the finest.
-    for (const double zoom : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0}) {
-        ZoomAt(session, zoom, mx, my);
-        UntilComplete(window);
-    }
-    for (int step = 0; step < 30; ++step) {
-        session.View().PanPixels(-600, -300);
-        session.ViewChanged();
-        UntilComplete(window);
-    }
+    bench::EveryLevelAndAcross(window);
     const auto [rss, peak] = Memory();
     std::printf("memory after opening: %.0f MB (peak %.0f MB)\n", openRss, openPeak);
     std::printf("memory after every zoom and a pan across: %.0f MB (peak %.0f MB); %d tiles, %.0f MB cached\n", rss,

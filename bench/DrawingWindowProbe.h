@@ -1,6 +1,7 @@
 #pragma once
 // What the drawing benchmarks read off the real main window: resident memory and a view whose
 // tiles have all arrived.
+#include "core/Session.h"
 #include "shell/DrawingCommands.h"
 #include "shell/DrawingLayer.h"
 #include "shell/MainWindow.h"
@@ -75,6 +76,24 @@ inline void UntilComplete(MainWindow& window) {
         window.Plan().repaint();
         if (window.Drawings().Layer().Complete()) return;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+// Every zoom level about the view's middle, then across the sheet at the finest, each step waited
+// for: what the resident memory is read after.
+inline void EveryLevelAndAcross(MainWindow& window) {
+    Session& session = window.GetSession();
+    const double mx = window.Plan().width() / 2.0, my = window.Plan().height() / 2.0;
+    for (double zoom = 1; zoom <= 256; zoom *= 2) {
+        session.View().Fit();
+        session.View().ZoomAbout(zoom, mx, my);
+        session.ViewChanged();
+        UntilComplete(window);
+    }
+    for (int step = 0; step < 30; ++step) {
+        session.View().PanPixels(-600, -300);
+        session.ViewChanged();
+        UntilComplete(window);
     }
 }
 

@@ -49,19 +49,7 @@ int main(int argc, char** argv) {
     UntilComplete(window);
     const auto [openRss, openPeak] = Memory();
 
-    PlanWidget& plan = window.Plan();
-    const double mx = plan.width() / 2.0, my = plan.height() / 2.0;
-    for (double zoom = 1; zoom <= 256; zoom *= 2) {
-        session.View().Fit();
-        session.View().ZoomAbout(zoom, mx, my);
-        session.ViewChanged();
-        UntilComplete(window);
-    }
-    for (int step = 0; step < 30; ++step) {
-        session.View().PanPixels(-600, -300);
-        session.ViewChanged();
-        UntilComplete(window);
-    }
+    bench::EveryLevelAndAcross(window);
     const auto [rss, peak] = Memory();
     std::printf("open_ms %.1f open_rss_mb %.0f open_peak_mb %.0f zoomed_rss_mb %.0f zoomed_peak_mb %.0f\n", openMs,
                 openRss, openPeak, rss, peak);
