@@ -1,6 +1,6 @@
 #include "platform/qt/DrawingFile.h"
 
-#include "platform/FileHash.h"
+#include "platform/qt/FileHash.h"
 
 #include "platform/qt/JpegScan.h"
 #include "platform/qt/PdfDrawing.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/QtJobFiles.h"
 
-#include "platform/FileHash.h"
+#include "platform/qt/FileHash.h"
 
 #include <QFile>
 #include <QJsonArray>

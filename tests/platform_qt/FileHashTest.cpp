@@ -1,8 +1,8 @@
-#include "platform/FileHash.h"
-
-#include "TempDir.h"
+#include "platform/qt/FileHash.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <string>
@@ -11,12 +11,20 @@
 namespace kestrava::testing {
 namespace {
 
+// A fresh folder, removed at the end.
+struct TempDir {
+    QTemporaryDir Dir;
+    std::string File(const char* name) const { return Dir.filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string Path() const { return Dir.path().toStdString(); }
+};
+
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Digests worked out by another implementation, for files shorter than, equal to and longer than the
-// block the file is read in (two blocks and a few bytes).
+// block the file is read in (two blocks and a few bytes), by libcrypto and by Qt's own code, which
+// stands in where libcrypto cannot be opened.
 TEST(FileHash, KnownDigests) {
     std::string long_;
     for (int i = 0; i < (1 << 20) * 2 + 17; ++i) long_ += static_cast<char>((i * 7 + 3) % 251);
@@ -34,6 +42,7 @@ TEST(FileHash, KnownDigests) {
         SCOPED_TRACE(c.Name);
         Write(dir.File("f"), c.Bytes);
         EXPECT_EQ(Sha256OfFile(dir.File("f")).value_or("none"), c.Digest);
+        EXPECT_EQ(Sha256OfFile(dir.File("f"), {}, DigestCode::Qt).value_or("none"), c.Digest);
     }
 }
 
@@ -56,7 +65,7 @@ TEST(FileHash, ProgressIsToldAndCanStop) {
 TEST(FileHash, NothingForWhatCannotBeRead) {
     TempDir dir;
     EXPECT_FALSE(Sha256OfFile(dir.File("missing")).has_value());
-    EXPECT_FALSE(Sha256OfFile(dir.Path().string()).has_value()); // a folder
+    EXPECT_FALSE(Sha256OfFile(dir.Path()).has_value()); // a folder
 }
 
 } // namespace
