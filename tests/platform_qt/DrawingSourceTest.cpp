@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+
+#include <link.h>
 
 namespace kestrava {
 namespace {
@@ -39,6 +42,34 @@ int DarkPixels(const QImage& image) {
     for (int row = 0; row < image.height(); ++row)
         for (int col = 0; col < image.width(); ++col) dark += qGray(image.pixel(col, row)) < 160;
     return dark;
+}
+
+bool Loaded(const char* library) {
+    struct Search {
+        const char* Name;
+        bool Found = false;
+    } search{library};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->Name)) s->Found = true;
+            return 0;
+        },
+        &search);
+    return search.Found;
+}
+
+// A start loads no PDF library: it comes with the first PDF file, and a scan does not bring it.
+TEST_F(DrawingSourceTest, QtPdfIsLoadedWithTheFirstPdfFileOnly) {
+    if (Loaded("kestrava_pdf.so")) GTEST_SKIP() << "a PDF file was opened earlier in this process";
+    EXPECT_FALSE(Loaded("libQt6Pdf.so"));
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.png"), {}, 100));
+    ASSERT_TRUE(drawing_file::Examine(Path("sheet.png")).Ok);
+    EXPECT_FALSE(Loaded("libQt6Pdf.so"));
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("a3.pdf"), {}));
+    ASSERT_TRUE(drawing_file::Examine(Path("a3.pdf")).Ok);
+    EXPECT_TRUE(Loaded("kestrava_pdf.so"));
+    EXPECT_TRUE(Loaded("libQt6Pdf.so"));
 }
 
 // A tile of a PDF page is the same area of the whole page rendered at once: Qt PDF 6.4 would give it

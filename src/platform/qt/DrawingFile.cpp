@@ -4,13 +4,13 @@
 
 #include "platform/qt/JpegScan.h"
 #include "platform/qt/PdfDrawing.h"
+#include "platform/qt/PdfModule.h"
 #include "platform/qt/ScanDrawing.h"
 #include "platform/qt/TiffScan.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPdfDocument>
 
 #include <cmath>
 
@@ -19,13 +19,14 @@ namespace kestrava::drawing_file {
 namespace {
 
 // The reasons, side by side.
-QString PdfReason(QPdfDocument::Error error) {
-    switch (error) {
-    case QPdfDocument::Error::IncorrectPassword:
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
+QString PdfReason(const PdfOpening& opening) {
+    if (!opening.ModuleMissing.isEmpty())
+        return QStringLiteral("the PDF file could not be read (%1)").arg(opening.ModuleMissing);
+    switch (opening.Error) {
+    case PdfLoadError::Protected:
         return QStringLiteral("the PDF file is protected by a password or encrypted");
-    case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("the PDF file is damaged");
-    case QPdfDocument::Error::FileNotFound: return QStringLiteral("the file does not exist");
+    case PdfLoadError::Damaged: return QStringLiteral("the PDF file is damaged");
+    case PdfLoadError::Missing: return QStringLiteral("the file does not exist");
     default: return QStringLiteral("the PDF file could not be read");
     }
 }
@@ -80,18 +81,17 @@ Probe Examine(const QString& path) {
 
     if (head.contains("%PDF-")) {
         probe.Pdf = true;
-        auto document = std::make_shared<QPdfDocument>();
-        const QPdfDocument::Error error = document->load(path);
-        if (error != QPdfDocument::Error::None) {
-            probe.Reason = PdfReason(error);
+        PdfOpening opening = OpenPdfFile(path);
+        if (!opening.Pages) {
+            probe.Reason = PdfReason(opening);
             return probe;
         }
-        probe.PageCount = document->pageCount();
+        probe.PageCount = opening.Pages->PageCount();
         if (probe.PageCount < 1) {
             probe.Reason = QStringLiteral("the PDF file has no pages");
             return probe;
         }
-        probe.Document = std::move(document);
+        probe.Document = std::move(opening.Pages);
         probe.Ok = true;
         return probe;
     }

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-class QPdfDocument;
-
 namespace kestrava {
+
+class PdfPages;
 
 // Opening a drawing: a PDF file (one page of it) or a scanned image (PNG, JPEG, TIFF, BMP). Every
 // failure comes back as a reason the user can read, and nothing of the drawing already open changes.
@@ -31,7 +31,7 @@ struct Probe {
     QString Reason; // why not, when not Ok
     bool Pdf = false;
     int PageCount = 1;
-    std::shared_ptr<QPdfDocument> Document; // a loaded PDF
+    std::shared_ptr<const PdfPages> Document; // a loaded PDF
     QSize Pixels;                           // a scan's size
     QByteArray Format;                      // a scan's format: "png", "jpeg", "tiff" or "bmp"
 };

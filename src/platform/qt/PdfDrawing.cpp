@@ -1,10 +1,9 @@
 #include "platform/qt/PdfDrawing.h"
 
+#include "platform/qt/PdfPages.h"
 #include "platform/qt/RasterImage.h"
 
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 
 #include <cmath>
 
@@ -25,9 +24,9 @@ QImage OnWhite(const QImage& page) {
 
 } // namespace
 
-PdfDrawing::PdfDrawing(std::shared_ptr<QPdfDocument> document, int page)
+PdfDrawing::PdfDrawing(std::shared_ptr<const PdfPages> document, int page)
     : document_(std::move(document)), page_(page) {
-    const QSizeF points = document_->pagePointSize(page_);
+    const QSizeF points = document_->PagePointSize(page_);
     widthMm_ = points.width() * MmPerPoint;
     heightMm_ = points.height() * MmPerPoint;
 }
@@ -38,18 +37,16 @@ QSize PdfDrawing::SheetPixels(double pixelsPerMm) const {
 }
 
 QImage PdfDrawing::RenderWhole(double pixelsPerMm) const {
-    return OnWhite(document_->render(page_, SheetPixels(pixelsPerMm)));
+    return OnWhite(document_->Render(page_, SheetPixels(pixelsPerMm), QSize(), QRect()));
 }
 
 bool PdfDrawing::Render(double pixelsPerMm, int x, int y, int width, int height, Raster& out) const {
     if (width <= 0 || height <= 0) return false;
-    QPdfDocumentRenderOptions options;
-    options.setScaledSize(SheetPixels(pixelsPerMm));
     // Qt PDF 6.4 scales a clipped render by (clip width - 1) / image width, from the clip's right()
     // and bottom(), which also shifts it: a clip one pixel wider and taller than the image gives the
     // true scale and place. The tile test holds it to a crop of a whole-page render.
-    options.setScaledClipRect(QRect(x, y, width + 1, height + 1));
-    const QImage tile = document_->render(page_, QSize(width, height), options);
+    const QRect clip(x, y, width + 1, height + 1);
+    const QImage tile = document_->Render(page_, QSize(width, height), SheetPixels(pixelsPerMm), clip);
     if (tile.isNull()) return false;
     out = ToRaster(OnWhite(tile));
     return true;

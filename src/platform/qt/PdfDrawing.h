@@ -6,14 +6,14 @@
 
 #include <memory>
 
-class QPdfDocument;
-
 namespace kestrava {
+
+class PdfPages;
 
 // One page of a loaded PDF file, at its size in points (1/72 inch).
 class PdfDrawing : public DrawingSource {
 public:
-    PdfDrawing(std::shared_ptr<QPdfDocument> document, int page);
+    PdfDrawing(std::shared_ptr<const PdfPages> document, int page);
 
     double WidthMm() const override { return widthMm_; }
     double HeightMm() const override { return heightMm_; }
@@ -27,7 +27,7 @@ public:
     QSize SheetPixels(double pixelsPerMm) const;
 
 private:
-    std::shared_ptr<QPdfDocument> document_;
+    std::shared_ptr<const PdfPages> document_;
     int page_;
     double widthMm_;
     double heightMm_;

@@ -1,0 +1,31 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+namespace kestrava {
+
+// A loaded PDF file as the drawing code needs it. The PDF library is opened only when the first PDF
+// file is (see PdfModule), so that a start without one does not load it.
+class PdfPages {
+public:
+    virtual ~PdfPages() = default;
+    virtual int PageCount() const = 0;
+    // 0-based page's size in points (1/72 inch).
+    virtual QSizeF PagePointSize(int page) const = 0;
+    // The part `clip` of the page laid out at `sheet` pixels, as an image of `size` (the whole page at
+    // `size` when `sheet` is not valid and `clip` null); transparent where the page draws nothing.
+    // Null when it cannot be drawn.
+    virtual QImage Render(int page, QSize size, QSize sheet, QRect clip) const = 0;
+};
+
+// Why a PDF file could not be loaded.
+enum class PdfLoadError { None, Protected, Damaged, Missing, Unreadable };
+
+// The module's one entry point: the file loaded, or null with `*error` set.
+using OpenPdfPagesFunction = PdfPages* (*)(const QString& path, PdfLoadError* error);
+inline constexpr const char* OpenPdfPagesSymbol = "kestrava_open_pdf_pages";
+
+} // namespace kestrava
