@@ -32,8 +32,8 @@ struct Probe {
     bool Pdf = false;
     int PageCount = 1;
     std::shared_ptr<const PdfPages> Document; // a loaded PDF
-    QSize Pixels;                           // a scan's size
-    QByteArray Format;                      // a scan's format: "png", "jpeg", "tiff" or "bmp"
+    QSize Pixels;                             // a scan's size
+    QByteArray Format;                        // a scan's format: "png", "jpeg", "tiff" or "bmp"
 };
 
 // Reads enough of the file to know what it is: a PDF's pages, a scan's size.
