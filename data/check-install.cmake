@@ -1,5 +1,5 @@
 # Installs a build into a fresh prefix and checks that a desktop finds the program there: the program
-# and its PDF module, its launcher entry, its icon in the hicolor theme and its AppStream data. The two
+# and its PDF and scan modules, its launcher entry, its icon in the hicolor theme and its AppStream data. The two
 # validators are run on the installed files when they are present on this machine.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DLIBDIR=lib -DDATADIR=share -DAPP_ID=io.kestrava.Kestrava
 #     -P check-install.cmake
@@ -18,7 +18,7 @@ endif()
 
 set(desktop "${DATADIR}/applications/${APP_ID}.desktop")
 set(metainfo "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
-foreach(file "${BINDIR}/kestrava" "${LIBDIR}/kestrava/kestrava_pdf.so" "${desktop}" "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg" "${metainfo}")
+foreach(file "${BINDIR}/kestrava" "${LIBDIR}/kestrava/kestrava_pdf.so" "${LIBDIR}/kestrava/kestrava_scan.so" "${desktop}" "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg" "${metainfo}")
   if(NOT EXISTS "${PREFIX}/${file}" OR IS_DIRECTORY "${PREFIX}/${file}")
     message(SEND_ERROR "not installed: ${file}")
   endif()

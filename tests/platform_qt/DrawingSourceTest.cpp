@@ -59,17 +59,29 @@ bool Loaded(const char* library) {
     return search.Found;
 }
 
-// A start loads no PDF library: it comes with the first PDF file, and a scan does not bring it.
-TEST_F(DrawingSourceTest, QtPdfIsLoadedWithTheFirstPdfFileOnly) {
-    if (Loaded("kestrava_pdf.so")) GTEST_SKIP() << "a PDF file was opened earlier in this process";
+// A start loads neither Qt PDF nor the scan decoders: each comes with the first file that needs it.
+TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
+    if (Loaded("kestrava_pdf.so") || Loaded("kestrava_scan.so"))
+        GTEST_SKIP() << "a drawing was opened earlier in this process";
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
     ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.png"), {}, 100));
-    ASSERT_TRUE(drawing_file::Examine(Path("sheet.png")).Ok);
+    const drawing_file::Probe png = drawing_file::Examine(Path("sheet.png"));
+    ASSERT_TRUE(png.Ok);
+    EXPECT_FALSE(drawing_file::ReadScan(Path("sheet.png"), png).Levels.Empty());
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
+    EXPECT_FALSE(Loaded("kestrava_scan.so"));
+
     ASSERT_TRUE(drawing_maker::WritePdf(Path("a3.pdf"), {}));
     ASSERT_TRUE(drawing_file::Examine(Path("a3.pdf")).Ok);
     EXPECT_TRUE(Loaded("kestrava_pdf.so"));
     EXPECT_TRUE(Loaded("libQt6Pdf.so"));
+    EXPECT_FALSE(Loaded("kestrava_scan.so"));
+
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.jpg"), {}, 100));
+    const drawing_file::Probe jpeg = drawing_file::Examine(Path("sheet.jpg"));
+    ASSERT_TRUE(jpeg.Ok);
+    EXPECT_FALSE(drawing_file::ReadScan(Path("sheet.jpg"), jpeg).Levels.Empty());
+    EXPECT_TRUE(Loaded("kestrava_scan.so"));
 }
 
 // A tile of a PDF page is the same area of the whole page rendered at once: Qt PDF 6.4 would give it

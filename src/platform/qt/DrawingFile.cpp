@@ -2,11 +2,10 @@
 
 #include "platform/qt/FileHash.h"
 
-#include "platform/qt/JpegScan.h"
 #include "platform/qt/PdfDrawing.h"
 #include "platform/qt/PdfModule.h"
 #include "platform/qt/ScanDrawing.h"
-#include "platform/qt/TiffScan.h"
+#include "platform/qt/ScanModule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,7 +138,8 @@ Scan ReadScan(const QString& path, const Probe& probe, const ScanBudget& budget)
     Scan scan;
     scan.FilePixels = probe.Pixels;
     if (Streamed(probe.Format)) {
-        StreamedScan read = probe.Format == "tiff" ? ReadTiffScan(path, budget) : ReadJpegScan(path, budget);
+        const StreamedFormat format = probe.Format == "tiff" ? StreamedFormat::Tiff : StreamedFormat::Jpeg;
+        StreamedScan read = ReadStreamedScan(format, path, budget);
         scan.Levels = std::move(read.Levels);
         scan.Reason = std::move(read.Reason);
         scan.Cancelled = read.Cancelled;

@@ -1,4 +1,4 @@
-#include "platform/qt/JpegScan.h"
+#include "platform/qt/scan/JpegScan.h"
 
 #include <QFile>
 

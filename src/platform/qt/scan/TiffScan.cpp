@@ -1,4 +1,4 @@
-#include "platform/qt/TiffScan.h"
+#include "platform/qt/scan/TiffScan.h"
 
 #include <QFile>
 #include <QFileInfo>
