@@ -63,11 +63,15 @@ bool Loaded(const char* library) {
 TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
     if (Loaded("kestrava_pdf.so") || Loaded("kestrava_scan.so"))
         GTEST_SKIP() << "a drawing was opened earlier in this process";
+    // A scan written, examined and read whole.
+    const auto readScan = [this](const char* name) {
+        ASSERT_TRUE(drawing_maker::WriteScan(Path(name), {}, 100));
+        const drawing_file::Probe probe = drawing_file::Examine(Path(name));
+        ASSERT_TRUE(probe.Ok);
+        EXPECT_FALSE(drawing_file::ReadScan(Path(name), probe).Levels.Empty());
+    };
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
-    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.png"), {}, 100));
-    const drawing_file::Probe png = drawing_file::Examine(Path("sheet.png"));
-    ASSERT_TRUE(png.Ok);
-    EXPECT_FALSE(drawing_file::ReadScan(Path("sheet.png"), png).Levels.Empty());
+    readScan("sheet.png");
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
     EXPECT_FALSE(Loaded("kestrava_scan.so"));
 
@@ -77,10 +81,7 @@ TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
     EXPECT_TRUE(Loaded("libQt6Pdf.so"));
     EXPECT_FALSE(Loaded("kestrava_scan.so"));
 
-    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.jpg"), {}, 100));
-    const drawing_file::Probe jpeg = drawing_file::Examine(Path("sheet.jpg"));
-    ASSERT_TRUE(jpeg.Ok);
-    EXPECT_FALSE(drawing_file::ReadScan(Path("sheet.jpg"), jpeg).Levels.Empty());
+    readScan("sheet.jpg");
     EXPECT_TRUE(Loaded("kestrava_scan.so"));
 }
 
