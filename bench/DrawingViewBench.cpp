@@ -8,12 +8,12 @@
 // resident memory after zooming through every level and panning across the sheet (now and at its
 // peak). With --screens it saves the window at two zoom levels with the traced figures.
 #include "DrawingWindowProbe.h"
-#include "core/Session.h"
-#include "shell/DrawingCommands.h"
-#include "shell/DrawingLayer.h"
-#include "shell/MainWindow.h"
-#include "shell/PlanWidget.h"
-#include "shell/WindowSystemSetup.h"
+#include "core/session/Session.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/main/MainWindow.h"
+#include "shell/plan/PlanWidget.h"
+#include "shell/main/WindowSystemSetup.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #pragma once
 // What the drawing benchmarks read off the real main window: resident memory and a view whose
 // tiles have all arrived.
-#include "core/Session.h"
-#include "shell/DrawingCommands.h"
-#include "shell/DrawingLayer.h"
-#include "shell/MainWindow.h"
-#include "shell/PlanWidget.h"
+#include "core/session/Session.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/main/MainWindow.h"
+#include "shell/plan/PlanWidget.h"
 
 #include "support/FakeDialogs.h"
 

@@ -4,9 +4,9 @@
 // not wake at all; the reader's five-second "No Data" deadline wakes the main thread by design.
 //     BUILD/bench/long/IdleSerialBench [DEVICE (default /dev/ttyS0)] [SECONDS (default 10)]
 // A pseudo-terminal is made when DEVICE is "pty". Exit status 0 when the run completed.
-#include "core/Session.h"
-#include "shell/MainWindow.h"
-#include "shell/WindowSystemSetup.h"
+#include "core/session/Session.h"
+#include "shell/main/MainWindow.h"
+#include "shell/main/WindowSystemSetup.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Job files: saving and opening a full session (999 points, 99 labels), a larger job file of 10,000
 // points read and written as a file, the memory a read job holds per point, and the closing check of
 // an outline of 1,000 points.
-#include "core/JobFile.h"
-#include "core/OutlineQuality.h"
-#include "core/Session.h"
-#include "platform/qt/QtJobFiles.h"
+#include "core/job/JobFile.h"
+#include "core/figures/OutlineQuality.h"
+#include "core/session/Session.h"
+#include "platform/qt/files/QtJobFiles.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/SessionFakes.h"

@@ -1,6 +1,6 @@
 // Whole measuring passes: GetXY then ProcessPoint on a session wired to fakes, drawing on a surface
 // that only counts its calls (the plan view's real drawing is measured elsewhere, not here).
-#include "core/Session.h"
+#include "core/session/Session.h"
 #include "digitiser/ReportEncoder.h"
 #include "support/FakeSerialPort.h"
 #include "support/SessionFakes.h"

@@ -1,7 +1,7 @@
 // The plan view's repaint on the real image surface: a session holding the most points it can store,
 // redrawn on a full-HD image. This is what the window does on every resize, uncover and Redraw.
-#include "core/Session.h"
-#include "platform/qt/ImageSurface.h"
+#include "core/session/Session.h"
+#include "platform/qt/ui/ImageSurface.h"
 #include "support/FakeSerialPort.h"
 #include "support/SessionFakes.h"
 

@@ -8,12 +8,12 @@
 // and again after zooming from fit to the finest level about the middle and panning across the sheet
 // there.
 #include "DrawingWindowProbe.h"
-#include "core/Session.h"
-#include "shell/DrawingCommands.h"
-#include "shell/DrawingLayer.h"
-#include "shell/MainWindow.h"
-#include "shell/PlanWidget.h"
-#include "shell/WindowSystemSetup.h"
+#include "core/session/Session.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/main/MainWindow.h"
+#include "shell/plan/PlanWidget.h"
+#include "shell/main/WindowSystemSetup.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>

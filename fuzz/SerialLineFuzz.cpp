@@ -2,7 +2,7 @@
 // receive stream with line errors marked in band, fed whole and in chunks. The first byte sets the
 // chunk length (value % 16 + 1); the text and the stream are the rest.
 #include "platform/SerialLineSettings.h"
-#include "platform/qt/LineErrorMarks.h"
+#include "platform/LineErrorMarks.h"
 
 #include <cstddef>
 #include <cstdint>

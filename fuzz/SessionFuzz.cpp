@@ -7,7 +7,7 @@
 
 #include "calibration/Calibration.h"
 #include "calibration/ScaleLimits.h"
-#include "core/Session.h"
+#include "core/session/Session.h"
 #include "digitiser/ReportEncoder.h"
 #include "digitiser/TabletConfig.h"
 #include "digitiser/TabletLimits.h"

@@ -1,11 +1,11 @@
 // Kestrava: the program. Reads its options, finds the settings file and opens the main window.
 #include "platform/Profile.h"
 #include "platform/SettingsLocation.h"
-#include "shell/ApplicationSetup.h"
-#include "shell/DrawingCommands.h"
-#include "shell/MainWindow.h"
-#include "shell/TakeoffShell.h"
-#include "shell/WindowSystemSetup.h"
+#include "shell/main/ApplicationSetup.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/main/MainWindow.h"
+#include "shell/takeoff/TakeoffShell.h"
+#include "shell/main/WindowSystemSetup.h"
 
 #include <QApplication>
 #include <QGuiApplication>

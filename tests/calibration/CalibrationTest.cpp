@@ -1,5 +1,5 @@
 #include "calibration/Calibration.h"
-#include "core/Controls.h"
+#include "core/session/Controls.h"
 #include "support/FakeDialogs.h"
 
 #include <gtest/gtest.h>

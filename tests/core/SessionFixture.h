@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Session.h"
+#include "core/session/Session.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/SessionFakes.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/Session.h"
+#include "core/session/Session.h"
 #include "platform/IniProfile.h"
-#include "shell/HistoryWindows.h"
-#include "shell/KeyCodes.h"
+#include "shell/history/HistoryWindows.h"
+#include "shell/main/KeyCodes.h"
 #include "ShellTestApp.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"

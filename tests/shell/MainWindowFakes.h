@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/MainWindow.h"
+#include "shell/main/MainWindow.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"

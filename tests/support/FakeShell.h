@@ -1,6 +1,6 @@
 #pragma once
 #include "calibration/CaptureView.h"
-#include "core/ShellHooks.h"
+#include "core/measuring/ShellHooks.h"
 
 #include <string>
 #include <vector>

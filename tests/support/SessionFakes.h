@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Session.h"
+#include "core/session/Session.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"

@@ -1,13 +1,13 @@
 // Window titles as the X server has them: a private Xvfb, the program's windows on the xcb platform
 // set up as the program sets itself up, and _NET_WM_NAME read back over a connection of the test's own.
 // The offscreen platform of the other tests never shows what the window system adds to a title.
-#include "core/Session.h"
-#include "shell/ApplicationSetup.h"
-#include "shell/HistoryWindow.h"
-#include "shell/HistoryWindows.h"
-#include "shell/MainWindow.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtHelp.h"
+#include "core/session/Session.h"
+#include "shell/main/ApplicationSetup.h"
+#include "shell/history/HistoryWindow.h"
+#include "shell/history/HistoryWindows.h"
+#include "shell/main/MainWindow.h"
+#include "platform/qt/ui/QtDialogs.h"
+#include "platform/qt/ui/QtHelp.h"
 
 #include <QApplication>
 #include <QMessageBox>

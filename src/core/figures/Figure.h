@@ -1,0 +1,55 @@
+#pragma once
+#include "calibration/DistanceFit.h"
+#include "calibration/PointFit.h"
+#include "core/figures/PlusMinus.h"
+#include "digitiser/DigitiserState.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+enum class FigureKind { Line, Outline };
+
+// What an outline's closing check found. Each has a stable key (job file) and a text (status box, list).
+enum class QualityIssue { SnappedGap, SelfCrossing, ZeroSegment, DoubledBack, FewPoints };
+
+// The calibration a figure was measured with, kept with the figure so that the list, the job file,
+// the CSV and the report say what its numbers mean even after the settings have changed.
+struct FigureCalibration {
+    double Resolution = 0;      // tablet lines per millimetre
+    double Scale = 0;           // denominator of 1:N
+    std::string Units;          // unit row name, "Metres"
+    double UnitsPerMetre = 1;
+    double SlopeFactor = 1;
+    std::string Slope;          // as the slope box showed it, "0°"
+    double Depth = 0;           // metres
+    double Rate = 0;
+    std::string RatePer;        // "Length", "Area", "Volume", "CutFill"
+    std::string RateDescription; // the derived value's caption, "Cost"
+    // The control-point fit in force instead of the scale (counts to metres), or the pairs of a
+    // distance fit; both empty for a scale alone.
+    std::vector<ControlPair> FitPoints;
+    std::vector<DistancePair> FitDistances;
+};
+
+// One finished, lettered figure: what the figures list, the job file, the CSV and the report read.
+// Values are in the figure's own units (Calibration.Units); a value that does not apply is empty.
+struct Figure {
+    int Letter = 0; // letter code, 65 = "A"
+    FigureKind Kind = FigureKind::Line;
+    std::vector<TabletPoint> Points; // tablet counts, as stored for the plan
+    double Length = 0;
+    std::optional<double> Area;
+    std::optional<double> Volume;
+    std::optional<double> Derived;
+    FigureCalibration Calibration;
+    std::string Time;    // local time it was finished, "2026-12-21 02:30:05"
+    int Accumulated = 0; // +1 added to the accumulators, -1 subtracted, 0 neither
+    std::vector<QualityIssue> Issues;
+    // How far its values can be trusted, from the tablet's accuracy and the calibration.
+    FigureUncertainty Uncertainty;
+};
+
+} // namespace kestrava

@@ -1,0 +1,69 @@
+#pragma once
+#include "core/figures/Figure.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+// The finished figures of the job in the order they were finished, the deletions that can still be
+// undone (last first), and which figure the pending Add or Subtract would count.
+class FigureBook {
+public:
+    struct Deletion {
+        kestrava::Figure Figure;
+        std::size_t ListIndex = 0;  // its row in the list
+        std::size_t PointIndex = 0; // where its points began in the stored point list
+    };
+
+    const std::vector<Figure>& Figures() const { return figures_; }
+    int Count() const { return static_cast<int>(figures_.size()); }
+    const Figure* FindLetter(int letter) const;
+    int IndexOfLetter(int letter) const; // -1 when no figure has it
+
+    // A finished figure; it is also the one the next Add or Subtract counts.
+    void Record(Figure figure);
+    // A finished outline too small to be lettered: Add or Subtract now counts no figure of the list.
+    void NoPending() { pending_ = -1; }
+    // The figure recorded last, for what is worked out once it was recorded (its uncertainty, the mean
+    // of repeated tracings); null when there is none.
+    Figure* Last() { return figures_.empty() ? nullptr : &figures_.back(); }
+    // What was changed through Last() is told to the listener.
+    void LastChanged() { Changed(); }
+    // The pending figure was added (+1) or subtracted (-1).
+    void Accumulated(int sign);
+    // The row whose values the next Add or Subtract would count, -1 for none.
+    int PendingIndex() const { return pending_; }
+
+    // Takes a figure out of the list; its deletion can be undone until the book is cleared.
+    Figure Remove(int index, std::size_t pointIndex);
+    bool CanUndoDeletion() const { return !deletions_.empty(); }
+    // The last deletion, taken off the undo stack; the caller puts the figure back.
+    Deletion TakeLastDeletion();
+    void Insert(std::size_t index, Figure figure);
+
+    void Clear();
+    // A job being reopened: the figures as they were, nothing to undo, no pending figure.
+    void Restore(std::vector<Figure> figures);
+
+    // Runs after every change of the list (the figures window listens).
+    std::function<void()> OnChange;
+
+    // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
+    std::function<std::string()> Now = LocalTimeNow;
+    static std::string LocalTimeNow();
+
+private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
+    std::vector<Figure> figures_;
+    std::vector<Deletion> deletions_;
+    int pending_ = -1;
+};
+
+} // namespace kestrava

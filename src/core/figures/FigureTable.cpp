@@ -1,0 +1,85 @@
+#include "core/figures/FigureTable.h"
+
+#include "core/figures/FigureLetters.h"
+#include "core/figures/OutlineQuality.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+FigureCell TextCell(std::string text) { return {false, std::move(text), std::nullopt, 0}; }
+FigureCell NumberCell(std::optional<double> value, int decimals) { return {true, "", value, decimals}; }
+
+std::optional<double> Scaled(const std::optional<double>& v, double factor) {
+    if (!v) return std::nullopt;
+    return *v * factor;
+}
+
+std::optional<double> Rounded(const std::optional<double>& v) {
+    if (!v) return std::nullopt;
+    return numbers::RoundedToDigits(*v, 3);
+}
+
+// Through a fit, the mean scale it stands for, to the digits the scale box shows it.
+std::string ScaleText(const FigureCalibration& c) {
+    if (c.FitPoints.empty() && c.FitDistances.empty()) return "1:" + numbers::General(c.Scale);
+    return "1:" + numbers::General(numbers::RoundedToDigits(c.Scale, 4)) + "\u2248";
+}
+
+} // namespace
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
+    return {
+        {"figure", "Figure", ""},
+        {"kind", "Kind", ""},
+        {"length", "Length", u.Length},
+        {"area", "Area", u.Area},
+        {"volume", "Volume", u.Volume},
+        {"derived", u.Derived, ""},
+        {"scale", "Scale", ""},
+        {"units", "Measured in", ""},
+        {"slope", "Slope", ""},
+        {"depth", "Depth", "m"},
+        {"time", "Time", ""},
+        {"check", "Check", ""},
+        // One standard deviation of the length and of the area (of the mean, for repeated tracings).
+        {"length_uncertainty", "\u00b1 Length", u.Length},
+        {"area_uncertainty", "\u00b1 Area", u.Area},
+    };
+}
+
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
+    const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
+    return {
+        TextCell(FigureName(f.Letter)),
+        TextCell(f.Kind == FigureKind::Outline ? "outline" : "line"),
+        NumberCell(f.Length * k, 1),
+        NumberCell(Scaled(f.Area, k * k), 1),
+        NumberCell(Scaled(f.Volume, k * k * k), 1),
+        NumberCell(f.Derived, 2),
+        TextCell(ScaleText(f.Calibration)),
+        TextCell(f.Calibration.Units),
+        TextCell(f.Calibration.Slope),
+        NumberCell(f.Calibration.Depth, 2),
+        TextCell(f.Time),
+        TextCell(DescribeIssues(f.Issues)),
+        // An uncertainty is itself known to a few digits only.
+        NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3),
+        NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3),
+    };
+}
+
+std::string ShownCell(const FigureCell& cell) {
+    if (!cell.IsNumber) return cell.Text;
+    if (!cell.Number) return "n/a";
+    return numbers::Fixed(*cell.Number, cell.Decimals);
+}
+
+std::string ShownTitle(const FigureColumn& column) {
+    return column.Unit.empty() ? column.Title : column.Title + " (" + column.Unit + ")";
+}
+
+} // namespace kestrava

@@ -1,0 +1,42 @@
+#pragma once
+#include "core/figures/Figure.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+// The units the table shows its values in (those in force now): each figure's values are converted
+// from the units it was measured in, so one column holds one unit and sums agree with the totals.
+struct TableUnits {
+    double UnitsPerMetre = 1;
+    std::string Length = "M", Area = "Sq.M", Volume = "Cu.M";
+    std::string Derived = "Cost"; // the derived value's caption
+};
+
+// One column of the figures table: a stable key, a title, and the unit its numbers are in (empty for
+// columns without one). The figures list, the CSV and the report all read this one table, so a column
+// added here appears in all of them.
+struct FigureColumn {
+    std::string Key;
+    std::string Title;
+    std::string Unit;
+};
+
+// One cell: a text, or a number shown with `Decimals` decimals; an empty number does not apply.
+struct FigureCell {
+    bool IsNumber = false;
+    std::string Text;
+    std::optional<double> Number;
+    int Decimals = 1;
+};
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& units);
+std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units);
+// A cell as the list and the report show it: "0.0" or "0.00", "n/a" for a value that does not apply.
+std::string ShownCell(const FigureCell& cell);
+// "Area (Sq.M)": a title with its unit, as the list and the report head a column.
+std::string ShownTitle(const FigureColumn& column);
+
+} // namespace kestrava

@@ -1,0 +1,257 @@
+#include "core/measuring/MeasuringLoop.h"
+
+#include "calibration/Calibration.h"
+#include "core/figures/FigureLetters.h"
+#include "core/geometry/Geometry.h"
+#include "core/measuring/MeasuringMap.h"
+#include "core/view/PlanView.h"
+#include "core/geometry/PointList.h"
+#include "core/measuring/QualityGuard.h"
+#include "core/measuring/Results.h"
+#include "core/measuring/ShellHooks.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+const char* const HistoryBoxes[] = {"TxtLHist", "TxtAHist", "TxtVHist", "TxtCFHist"};
+} // namespace
+
+MeasuringLoop::MeasuringLoop(Parts parts, std::function<void()> exitProgram)
+    : p_(parts), exitProgram_(std::move(exitProgram)) {
+    p_.Reader.SetPortFailureListener([this] { DropOpenFigure(); });
+}
+
+// The tablet is gone under an open figure: the presses after Reset Tablet must not finish it into a
+// figure the user never traced. Finished figures stay.
+void MeasuringLoop::DropOpenFigure() {
+    if (AbandonFigure()) p_.Plan.Redraw();
+}
+
+void MeasuringLoop::SetLengthMode(bool on) {
+    lengthMode_ = on;
+    p_.Model.SetChecked("MnuLengthMode", on);
+}
+
+void MeasuringLoop::Start() {
+    if (p_.State.Running) return;
+    if (p_.Settings.Emulation == "Format7") {
+        p_.Hooks.UseCrossPointer();
+        ContinueStart();
+        return;
+    }
+    if (p_.Link.IsPriming()) return;
+    p_.Link.OpenAndPrime(true, [this](bool ok) {
+        if (ok) ContinueStart();
+    });
+}
+
+void MeasuringLoop::ContinueStart() {
+    p_.Model.SetEnabled("Command1", false);
+    p_.Model.SetText("Command1", "WAIT");
+    p_.Model.SetEnabled("MnuTablet", false);
+    p_.Model.SetEnabled("MnuTabletReset", true);
+    p_.Results.CheckAutoCopyAreas();
+    p_.Calibration.ApplyRateCaptions();
+    p_.Model.SetText("TxtStatus", "SetUnits");
+    // Before Start only a job opened from its file can have figures; their histories stay.
+    std::vector<std::string> histories;
+    if (p_.Points.Count() > 0)
+        for (const char* name : HistoryBoxes) histories.push_back(p_.Model.Text(name));
+    p_.Calibration.SetUnits(p_.Settings.Units);
+    for (std::size_t i = 0; i < histories.size(); ++i) p_.Model.SetText(HistoryBoxes[i], histories[i]);
+    p_.Model.SetText("TxtStatus", "SetScale");
+    p_.Calibration.SetScale(p_.Settings.Scale);
+    p_.Hooks.ShowHistoryWindows(true);
+    p_.Plan.Prepare();
+    p_.State.Running = true;
+    p_.State.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
+    p_.Reader.WaitForRelease([this] {
+        p_.State.StartButton = 0;
+        NextPass();
+    });
+}
+
+void MeasuringLoop::NextPass() {
+    if (!p_.State.Running) return;
+    p_.Reader.Read(ReadMode::Normal, [this](DigitiserPoint p) { OnPoint(p); });
+}
+
+void MeasuringLoop::OnPoint(DigitiserPoint p) {
+    if (!p_.State.Running) return;
+    p_.Model.SetText("TxtX", numbers::Fixed1(p.X));
+    p_.Model.SetText("TxtY", numbers::Fixed1(p.Y));
+    const int b = p.B;
+    ProcessPoint(p, [this, b] { AfterPress(b); });
+}
+
+void MeasuringLoop::AfterPress(int b) {
+    if (b > 0) {
+        p_.Results.ShowCurrentLength(runningLength_);
+        const std::string& status = p_.State.MeasureStatus;
+        bool finished = false;
+        std::vector<QualityIssue> issues;
+        const int letter = p_.Results.FigureLetter();
+        const bool ended = status == "LFinished" || status == "Finished";
+        if (ended && RepeatTracing && RepeatTracing(status == "Finished")) {
+            p_.State.StartButton = 0;
+            p_.State.MeasureStatus = "Waiting";
+            p_.Model.SetText("TxtStatus", "Waiting");
+        } else if (status == "LFinished") {
+            p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
+            finished = true;
+        } else if (status == "Finished") {
+            std::optional<std::vector<QualityIssue>> checked;
+            if (guard_) checked = guard_->Check(ClosedPoints(), closingGap_, p_.State.Resolution);
+            if (guard_ && !checked) {
+                // Not accepted: as if it had never been traced.
+                DropFigure(static_cast<int>(ClosedPoints().size()));
+                p_.Plan.Redraw();
+            } else {
+                if (checked) issues = *checked;
+                p_.Results.FinishOutline(runningLength_, runningArea_, startPoint_.X, startPoint_.Y, issues);
+                finished = true;
+            }
+        }
+        if (finished && p_.Results.FigureLetter() != letter && FigureFinished) FigureFinished();
+        if (finished) {
+            p_.State.StartButton = 0;
+            p_.State.MeasureStatus = "Waiting";
+            // An outline too small to count is dropped without a word, as it always was.
+            const bool lettered = p_.Results.FigureLetter() != letter;
+            p_.Model.SetText("TxtStatus", issues.empty() || !lettered
+                                              ? std::string("Waiting")
+                                              : QualityGuard::StatusText(FigureName(letter), issues));
+        }
+    }
+    NextPass();
+}
+
+bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& then) {
+    auto& s = p_.State;
+    if (!s.Running || p.X < 0.1 || p.Y < 0.1 || p.B < 1 || p.B > 100) {
+        if (then) then();
+        return false;
+    }
+    TabletPoint point{p.X, p.Y};
+    const double r = s.Resolution;
+    if (s.MeasureStatus == "Measuring") {
+        const bool closes = std::fabs(startPoint_.X - p.X) < 2 * r && std::fabs(startPoint_.Y - p.Y) < 2 * r;
+        if (closes || (p.B != s.StartButton && !lengthMode_))
+            closingGap_ = std::hypot(p.X - startPoint_.X, p.Y - startPoint_.Y);
+        if (closes) {
+            // Within 2 mm of the start: an outline, also in length mode, with its whole area sum.
+            point = startPoint_;
+            s.MeasureStatus = "Finished";
+        } else if (p.B != s.StartButton) {
+            if (lengthMode_) {
+                s.MeasureStatus = "LFinished";
+                runningArea_ = 0;
+            } else {
+                point = startPoint_;
+                s.MeasureStatus = "Finished";
+            }
+        }
+        if (s.MeasureStatus == "LFinished") {
+            p_.Plan.EraseRubberBand();
+        } else {
+            AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
+            p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
+        }
+    } else if (s.MeasureStatus == "Waiting") {
+        s.MeasureStatus = "Measuring";
+        // The reader latches any press, also one ignored above; the figure belongs to this press's button.
+        s.StartButton = p.B;
+        currentLengthBefore_ = p_.Results.CurrentLength();
+        lengthBefore_ = p_.Model.Text("TxtLength");
+        areaBefore_ = p_.Model.Text("TxtArea");
+        volumeBefore_ = p_.Model.Text("TxtVolume");
+        cutFillBefore_ = p_.Model.Text("TxtCutandFill");
+        p_.Model.SetText("TxtArea", "Measuring");
+        p_.Model.SetText("TxtVolume", "Measuring");
+        if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");
+        startPoint_ = point;
+        closingGap_ = 0;
+        runningArea_ = 0;
+        runningLength_ = 0;
+    }
+    s.PreviousPoint = point;
+    if (s.MeasureStatus != "LFinished") {
+        if (p_.Points.Count() + 1 > PointList::MaximumCount) {
+            p_.Dialogs.Message("Ooops! You didn't take heed of the warning! Shutting down for you own good.");
+            exitProgram_();
+            return true;
+        }
+        if (p_.Points.Count() + 1 > PointList::WarningCount)
+            p_.Dialogs.Message("Warning - Approaching the maximum number of measurements. Please RESET "
+                               "ACCUMULATORS (under Edit pull-down menu) after finishing this measurement.");
+        p_.Points.Add(point.X, point.Y);
+    }
+    if (s.MeasureStatus == "Finished" || s.MeasureStatus == "LFinished") p_.Points.MarkEnd();
+    if (p_.Settings.Beeps == "ON") p_.Sound.Beep();
+    p_.Model.SetText("TxtStatus", s.MeasureStatus);
+    p_.Reader.WaitForRelease(then);
+    return true;
+}
+
+void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
+    // Through a control-point fit when one is in force; else by the scale, exactly as always.
+    if (p_.Calibration.ActiveFit())
+        SegmentUpdateThrough(x1, y1, x2, y2, MeasuringMap(p_.Calibration), runningLength_, runningArea_);
+    else
+        SegmentUpdate(x1, y1, x2, y2, p_.Calibration.MetresPerCount(), runningLength_, runningArea_);
+}
+
+bool MeasuringLoop::RemoveLastPoint() {
+    auto& s = p_.State;
+    if (!s.Running || s.MeasureStatus != "Measuring") return false;
+    const int open = p_.Points.OpenCount();
+    if (open <= 1) return AbandonFigure();
+    p_.Points.RemoveLast();
+    // Summed again in tracing order, so the figure ends exactly as if the point had never been set.
+    const auto& list = p_.Points.Points();
+    const std::size_t first = list.size() - static_cast<std::size_t>(open - 1);
+    runningLength_ = 0;
+    runningArea_ = 0;
+    for (std::size_t i = first + 1; i < list.size(); ++i)
+        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
+    s.PreviousPoint = {list.back().X, list.back().Y};
+    p_.Results.ShowCurrentLength(runningLength_);
+    return true;
+}
+
+bool MeasuringLoop::AbandonFigure() {
+    auto& s = p_.State;
+    if (!s.Running || s.MeasureStatus != "Measuring") return false;
+    DropFigure(p_.Points.OpenCount());
+    return true;
+}
+
+std::vector<TabletPoint> MeasuringLoop::ClosedPoints() const {
+    const auto& list = p_.Points.Points();
+    std::size_t first = list.empty() ? 0 : list.size() - 1;
+    while (first > 0 && !list[first - 1].End) --first;
+    std::vector<TabletPoint> points;
+    for (std::size_t i = first; i < list.size(); ++i) points.push_back({list[i].X, list[i].Y});
+    return points;
+}
+
+void MeasuringLoop::DropFigure(int count) {
+    auto& s = p_.State;
+    for (int n = count; n > 0; --n) p_.Points.RemoveLast();
+    runningLength_ = 0;
+    runningArea_ = 0;
+    p_.Results.SetCurrentLength(currentLengthBefore_);
+    p_.Model.SetText("TxtLength", lengthBefore_);
+    p_.Model.SetText("TxtArea", areaBefore_);
+    p_.Model.SetText("TxtVolume", volumeBefore_);
+    p_.Model.SetText("TxtCutandFill", cutFillBefore_);
+    s.StartButton = 0;
+    s.MeasureStatus = "Waiting";
+    p_.Model.SetText("TxtStatus", "Waiting");
+}
+
+} // namespace kestrava

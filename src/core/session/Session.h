@@ -1,0 +1,203 @@
+#pragma once
+#include "calibration/Calibration.h"
+#include "calibration/CaptureView.h"
+#include "calibration/FitSettings.h"
+#include "calibration/TwoPointCapture.h"
+#include "core/measuring/CutFill.h"
+#include "core/drawing/DrawingDesk.h"
+#include "core/drawing/DrawingRegistration.h"
+#include "core/uncertainty/FigurePrecision.h"
+#include "core/figures/FigureBook.h"
+#include "core/measuring/FigureEdits.h"
+#include "core/figures/FigureTable.h"
+#include "core/job/JobFile.h"
+#include "core/view/LabelStore.h"
+#include "core/measuring/MeasuringLoop.h"
+#include "core/view/PlanView.h"
+#include "core/geometry/PointList.h"
+#include "core/uncertainty/RepeatedTracings.h"
+#include "core/measuring/QualityGuard.h"
+#include "core/measuring/Results.h"
+#include "core/measuring/ShellHooks.h"
+#include "digitiser/DigitiserReader.h"
+#include "digitiser/DigitiserState.h"
+#include "digitiser/SerialLink.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplayModel.h"
+#include "platform/Profile.h"
+#include "platform/SerialPort.h"
+#include "platform/SettingsRecord.h"
+#include "platform/Sound.h"
+#include "platform/Surface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+
+// What Print Screen puts on the page: the plan's frame (and a drawing's whole sheet), or the view.
+enum class PrintedArea { Plan, View };
+
+struct SessionServices {
+    kestrava::SerialPort& Port;
+    kestrava::Surface& Plan;
+    kestrava::Dialogs& Dialogs;
+    kestrava::Clipboard& Clipboard;
+    kestrava::Sound& Sound;
+    kestrava::Clock& Clock;
+    kestrava::Timers& Timers;
+    kestrava::Profile& Profile;
+    kestrava::ShellHooks& Hooks;
+    kestrava::CaptureView& ScaleDialog;
+};
+
+// The whole state of one run of the program, owned by the main window: measuring state, calibration,
+// accumulators, cut and fill, labels, the settings record and the display model the windows show.
+class Session {
+public:
+    explicit Session(SessionServices services);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The start-up sequence of the main window's load step (settings read from the profile).
+    void Load();
+    // The first-run dialog is wanted ("ShowInitHelp" exactly "YES").
+    bool WantsFirstRunDialog() const { return settings_.ShowInitHelp == "YES"; }
+
+    // Runs a menu command or button by its control name ("MnuAdd", "MnuScale1_8", "CmdPlus",
+    // "Command1"). Returns false for names the session does not handle (dialogs of the shell).
+    bool Command(const std::string& name);
+    // A key pressed on the main window: key code and shift state (0 none, 1 Shift, 4 Alt).
+    void KeyDown(int keyCode, int shift);
+    // Pointer events over the plan view, in tablet counts.
+    void PointerPressed(int buttons, double x, double y);
+    void PointerMoved(int buttons, double x, double y);
+    void PointerReleased();
+    // The plan view was resized or uncovered and must be drawn again.
+    void Repaint();
+    // The plan view's size in device-independent pixels; its frame follows.
+    void ViewportResized(double width, double height);
+    // After a zoom or pan: the frame follows and the plan is drawn again at the new scale.
+    void ViewChanged();
+    ViewTransform& View() { return plan_.View(); }
+    const ViewTransform& View() const { return plan_.View(); }
+    // The drawing under the plan: opened, closed, registered by the shell's dialogs; the plan follows.
+    DrawingDesk& Drawings() { return desk_; }
+    const DrawingDesk& Drawings() const { return desk_; }
+    DrawingRegistration& Registration() { return registration_; }
+    void DrawingChanged();
+    // Enter (or another control key) in the main window's depth box.
+    void DepthTyped(const std::string& text);
+    // Runs a modal dialog or input box; `dropTopMost` false skips taking the history windows out of
+    // the top-most rank (the user-defined scale and slope boxes).
+    void ModalGuard(const std::function<void()>& show, bool dropTopMost = true);
+    // DlgScale's OK, and its closing by other means.
+    bool CaptureOk(const std::string& typed) { return capture_.Ok(typed); }
+    void CaptureClosed() { capture_.Abandon(); }
+    // The shell toggled a history window from the Window menu (the window itself is shown or hidden
+    // by the shell): the check mark and the key follow.
+    void HistoryShown(HistoryKind kind, bool visible);
+    // The depth dialog's OK (option 0 mm, 1 cm, 2 m, 3 in).
+    void DepthDialogOk(int option, const std::string& typed);
+    // The figures list: the row selected (0 = none) is highlighted on the plan and is the one Delete
+    // Figure removes.
+    void SelectFigure(int letter);
+    int SelectedFigure() const { return plan_.Highlight(); }
+    // The job as a job file holds it (a figure being traced is not part of it), and a job put back
+    // in place of the present one: plan, figures, labels, totals, histories and calibration.
+    Job CaptureJob() const;
+    // The units the figures list, the CSV and the report show values in: those in force.
+    TableUnits FigureUnits() const;
+    void RestoreJob(const Job& job);
+    // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
+    std::function<bool()> ConfirmEnd;
+    // ExitProgram: closes the port, saves the settings, ends the program.
+    void Exit();
+    // Draws the plan on a printed page: frame, dark grey tablet, black figures with letters, labels.
+    // With a drawing the page shows the whole sheet too, or only what the view shows (PrintedArea::View);
+    // `underFigures` draws the sheet once the frame is set, before anything else.
+    void DrawPrintedPlan(Surface& page, PrintedArea area = PrintedArea::Plan,
+                         const std::function<void(const CountRect& frame)>& underFigures = {}) const;
+
+    DisplayModel& Model() { return model_; }
+    const DisplayModel& Model() const { return model_; }
+    SettingsRecord& Settings() { return settings_; }
+    WindowPositions& LoadedPositions() { return positions_; }
+    DigitiserState& Digitiser() { return digitiser_; }
+    DigitiserReader& Reader() { return reader_; }
+    SerialLink& Link() { return link_; }
+    // The services the session runs on, for the shell's dialogs that drive engine parts of their own.
+    const SessionServices& Services() const { return services_; }
+    Calibration& Cal() { return calibration_; }
+    const Results& Measurements() const { return results_; }
+    const CutFill& Earthworks() const { return cutFill_; }
+    const PointList& Points() const { return points_; }
+    const LabelStore& Labels() const { return labels_; }
+    FigureBook& Figures() { return figures_; }
+    const FigureBook& Figures() const { return figures_; }
+    bool Running() const { return digitiser_.Running; }
+    // How far one point may be off, in counts: the tablet's accuracy, or with the mouse one screen
+    // pixel at the current zoom.
+    double PointAccuracyCounts() const;
+    // The uncertainty of the last finished figure.
+    const FigureUncertainty& LastUncertainty() const { return lastUncertainty_; }
+    bool Ended() const { return ended_; }
+
+private:
+    void AddLabel();
+    void OnLabelClick(double x, double y);
+    void CalculateScale();
+    void CalculateSlope();
+    void ToggleAutoCopy(const std::string& item);
+    void CopyValue(const std::string& item);
+    void ToggleBeeps();
+    void ToggleLengthMode();
+    void ResetAccumulators();
+    void RedrawPlan();
+    // The plan drawn again after a change of its figures; RedrawPlan once running.
+    void ShowPlan();
+    void FigureFinished();
+    void ShowUncertainty();
+    void RepeatLastFigure();
+    void RestoreFit(const Job& job);
+    bool RepeatTracing(bool outline);
+    // Ctrl+Z: the last point of the figure being traced, else the last deletion.
+    void Undo();
+    void CancelFigure();
+    void DeleteSelectedFigure();
+
+    SessionServices services_;
+    DisplayModel model_;
+    SettingsRecord settings_;
+    WindowPositions positions_;
+    DigitiserState digitiser_;
+    DigitiserReader reader_;
+    SerialLink link_;
+    Calibration calibration_;
+    TwoPointCapture capture_;
+    PointList points_;
+    FigureBook figures_;
+    LabelStore labels_;
+    PlanView plan_;
+    DrawingDesk desk_;
+    DrawingRegistration registration_;
+    CutFill cutFill_;
+    Results results_;
+    FigureEdits edits_;
+    QualityGuard quality_;
+    MeasuringLoop loop_;
+    bool labelWait_ = false;
+    int labelOwner_ = 0;
+    std::string labelText_;
+    bool ended_ = false;
+    FitSettings fitSettings_;
+    FigureUncertainty lastUncertainty_;
+    RepeatedTracings repeats_;
+    bool repeatArmed_ = false;
+};
+
+} // namespace kestrava

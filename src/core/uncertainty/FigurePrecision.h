@@ -1,0 +1,51 @@
+#pragma once
+#include "core/figures/FigureTable.h"
+#include "core/uncertainty/FigureUncertainty.h"
+#include "core/figures/PlusMinus.h"
+#include "core/geometry/PointList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+class Calibration;
+struct UnitRow;
+
+struct FigureValues {
+    double Length = 0, Area = 0, Volume = 0, Derived = 0;
+};
+
+// What one figure is made of for the uncertainty: its points in counts, in tracing order, an outline
+// with its first point repeated at the end.
+struct TracedFigure {
+    std::vector<CountPoint> Points;
+    bool Outline = false;
+};
+
+// The last figure of the point list (the points after the previous end mark up to the last one).
+TracedFigure LastTracedFigure(const PointList& points);
+
+// The uncertainty of a figure traced with points good to `accuracyCounts` (a tablet's accuracy or the
+// mouse's pixel, in counts), measured through the calibration in force: the points' share from their
+// positions, the calibration's own from its fit (none for a typed scale), added as variances.
+FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
+
+// The same uncertainty in a unit `ratio` times as many to the metre (the derived value's stays).
+FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio);
+
+// "±2.0 Sq.M (0.20 %)" for an area, "±0.12 M (0.05 %)" for a length: two significant digits; the unit
+// text as the history headers have it.
+std::string PlusMinusText(double uncertainty, double value, const std::string& unit);
+
+// Every value's plus-minus on lines of its own, with what they come from, for a tooltip. `values` are
+// the figure's length, area, volume and derived value as shown.
+std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& values, const UnitRow& unit,
+                             const std::string& source);
+
+// "A: area ±0.11 Sq.M (0.11 %), length ±0.11 M (0.28 %)" for a report, in the table's units; "mean of
+// 3 tracings" added where the figure was traced more than once.
+std::string FigureUncertaintyLine(const Figure& figure, const TableUnits& units);
+
+} // namespace kestrava

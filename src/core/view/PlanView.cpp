@@ -1,0 +1,100 @@
+#include "core/view/PlanView.h"
+
+#include "core/figures/FigureLetters.h"
+#include "digitiser/CrossCursor.h"
+
+namespace kestrava {
+
+PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
+    : surface_(surface), state_(state), points_(points), labels_(labels) {}
+
+CountRect PlanView::Content() const {
+    const double r = state_.Resolution;
+    CountRect frame{-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
+    return drawing_ ? United(frame, *drawing_) : frame;
+}
+
+void PlanView::SetFrame() {
+    view_.SetContent(Content());
+    const CountRect v = view_.Visible();
+    surface_.SetFrame(v.Left, v.Top, v.Right, v.Bottom);
+}
+
+void PlanView::Prepare() {
+    SetFrame();
+    surface_.SetPenMode(PenMode::Copy);
+    const double r = state_.Resolution;
+    surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    // A job opened before Start has its figures shown again on the fresh tablet.
+    if (points_.Count() > 0) DrawStored();
+    surface_.SetPenMode(PenMode::Xor);
+    surface_.Refresh();
+}
+
+void PlanView::DrawStored() {
+    DrawFigures(surface_, points_, colours::Red);
+    if (highlight_ == 0) return;
+    const auto [first, end] = points_.RangeOfLetter(highlight_);
+    surface_.SetPenMode(PenMode::Copy);
+    const auto& list = points_.Points();
+    for (std::size_t i = first + 1; i < end; ++i)
+        surface_.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, colours::Magenta);
+}
+
+bool PlanView::Redraw() {
+    if (state_.MeasureStatus == "Testing") return false;
+    state_.LastCursor.X = 999;
+    SetFrame();
+    surface_.SetPenMode(PenMode::Copy);
+    const double r = state_.Resolution;
+    surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    DrawStored();
+    surface_.SetPenMode(PenMode::Xor);
+    for (const auto& label : labels_.Labels()) DrawLabelAt(label.Text, label.X, label.Y);
+    surface_.Refresh();
+    return true;
+}
+
+void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour) {
+    target.SetPenMode(PenMode::Blackness);
+    const auto& list = points.Points();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& p = list[i];
+        if (i > 0 && !list[i - 1].End) target.Line(list[i - 1].X, list[i - 1].Y, p.X, p.Y, colours::Black);
+        // Each figure carries the letter it was given, so a dropped outline does not shift the others.
+        if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
+    }
+}
+
+void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {
+    EraseRubberBand();
+    // Black whatever lies under it, as the repaint draws it: in exclusive-or a shared edge of two plots,
+    // or an outline traced twice, would vanish. The cross over the new point is taken off first and put
+    // back after, so that taking it off later does not cut the segment.
+    const bool cross = state_.CrossShown && state_.LastCursor.X != 999;
+    if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
+    const PenMode mode = surface_.GetPenMode();
+    surface_.SetPenMode(PenMode::Blackness);
+    surface_.Line(x1, y1, x2, y2, colours::Black);
+    surface_.SetPenMode(mode);
+    if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
+    surface_.Refresh();
+}
+
+void PlanView::EraseRubberBand() {
+    if (state_.LastCursor.X == 999) return;
+    surface_.Line(state_.PreviousPoint.X, state_.PreviousPoint.Y, state_.LastCursor.X, state_.LastCursor.Y,
+                  colours::Cyan);
+}
+
+void PlanView::DrawLetter(const std::string& letter, double x, double y) {
+    surface_.Text(x, y, letter, colours::Red);
+    surface_.Refresh();
+}
+
+void PlanView::DrawLabelAt(const std::string& text, double x, double y) {
+    surface_.Text(x, y, text, colours::Blue);
+    surface_.Refresh();
+}
+
+} // namespace kestrava

@@ -1,0 +1,55 @@
+#pragma once
+#include "core/view/LabelStore.h"
+#include "core/geometry/PointList.h"
+#include "core/view/ViewTransform.h"
+#include "digitiser/DigitiserState.h"
+#include "platform/Surface.h"
+
+#include <optional>
+#include <string>
+
+namespace kestrava {
+
+// The live drawing of the tablet on the main window: frame, white tablet area, figures, letters and
+// labels. The cursor and rubber band are drawn by the reader.
+class PlanView {
+public:
+    PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels);
+
+    // The whole plan in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr, and as far
+    // as a drawing's sheet reaches past it.
+    CountRect Content() const;
+    void SetDrawingExtent(std::optional<CountRect> extent) { drawing_ = extent; }
+    // The surface's frame: the part of the plan the view shows, one scale on both axes.
+    void SetFrame();
+    // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
+    void Prepare();
+    // Repaints the tablet, the stored figures (black) with their letters, and the labels. Does nothing
+    // during the tablet test. The history windows are the caller's.
+    bool Redraw();
+    void DrawSegment(double x1, double y1, double x2, double y2);
+    void EraseRubberBand();
+    void DrawLetter(const std::string& letter, double x, double y);
+    void DrawLabelAt(const std::string& text, double x, double y);
+    // The figures, letters and labels on another surface (a printed page), in blackness mode.
+    static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour);
+    Surface& Target() { return surface_; }
+    // The figure selected in the figures list is drawn in the highlight colour; 0 = none.
+    void SetHighlight(int letter) { highlight_ = letter; }
+    int Highlight() const { return highlight_; }
+    ViewTransform& View() { return view_; }
+    const ViewTransform& View() const { return view_; }
+
+private:
+    void DrawStored();
+
+    Surface& surface_;
+    DigitiserState& state_;
+    const PointList& points_;
+    const LabelStore& labels_;
+    int highlight_ = 0;
+    ViewTransform view_;
+    std::optional<CountRect> drawing_;
+};
+
+} // namespace kestrava

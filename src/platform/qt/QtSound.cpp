@@ -1,9 +1,0 @@
-#include "platform/qt/QtSound.h"
-
-#include <QApplication>
-
-namespace kestrava {
-
-void QtSound::Beep() { QApplication::beep(); }
-
-} // namespace kestrava

@@ -1,0 +1,179 @@
+#include "platform/qt/drawing/ScanPyramid.h"
+
+#include "platform/qt/files/SpillFile.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace kestrava {
+
+using scan_halving::Depth;
+
+namespace {
+
+// Rows of a spilled level are written in blocks of about this many bytes.
+constexpr std::int64_t WriteBlockBytes = 4LL * 1024 * 1024;
+// Room left free in the temporary folder beyond the spill file itself.
+constexpr std::int64_t FreeMarginBytes = 64LL * 1024 * 1024;
+// Progress is told every this many rows.
+constexpr int ProgressRows = 256;
+
+QImage::Format FormatOf(Depth depth) {
+    switch (depth) {
+    case Depth::Mono: return QImage::Format_Mono;
+    case Depth::Grey: return QImage::Format_Grayscale8;
+    case Depth::Colour: return QImage::Format_RGB32;
+    }
+    return QImage::Format_Invalid;
+}
+
+QString Megabytes(std::int64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+} // namespace
+
+double ScanDpi(int dotsPerMetre) {
+    const QImage plain(1, 1, QImage::Format_RGB32);
+    if (dotsPerMetre <= 0 || dotsPerMetre == plain.dotsPerMeterX()) return 0;
+    return dotsPerMetre * 0.0254;
+}
+
+struct ScanPyramid::Building {
+    ScanLevel Level;
+    int Rows = 0;                       // rows put so far
+    std::vector<std::uint8_t> Pending;  // the even row waiting for its pair
+    std::vector<std::uint8_t> Halved;   // a row of the next level
+    std::vector<std::uint8_t> Block;    // rows not yet written to the spill file
+    int BlockFirstRow = 0;
+};
+
+ScanPyramid::ScanPyramid(QSize size, Depth depth, QList<QRgb> monoColours, ScanBudget budget)
+    : size_(size), depth_(depth), monoColours_(std::move(monoColours)), budget_(std::move(budget)) {
+    if (budget_.Folder.isEmpty()) budget_.Folder = QDir::tempPath();
+}
+
+ScanPyramid::~ScanPyramid() = default;
+
+bool ScanPyramid::Fail(const QString& reason) {
+    if (reason_.isEmpty()) reason_ = reason;
+    return false;
+}
+
+bool ScanPyramid::Start() {
+    const std::vector<QSize> sizes = ScanLevels::Sizes(size_);
+    levels_.resize(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        ScanLevel& level = levels_[k].Level;
+        level.Width = sizes[k].width();
+        level.Height = sizes[k].height();
+        level.Depth = k == 0 ? depth_ : scan_halving::HalvedDepth(depth_);
+    }
+    // The coarsest levels stay in memory as far as the budget goes; the finer ones are spilled.
+    std::int64_t held = 0, spilled = 0;
+    bool spilling = false;
+    for (std::size_t k = sizes.size(); k-- > 0;) {
+        ScanLevel& level = levels_[k].Level;
+        spilling = spilling || held + level.Bytes() > budget_.MemoryBytes;
+        if (spilling) {
+            level.Offset = spilled;
+            spilled += level.Bytes();
+        } else {
+            held += level.Bytes();
+        }
+    }
+    if (spilled > 0) {
+        const std::int64_t free = SpillFile::FreeBytes(budget_.Folder);
+        if (free >= 0 && free < spilled + FreeMarginBytes)
+            return Fail(QStringLiteral("there is not enough free space in the temporary folder %1 (the image needs "
+                                       "%2 MB, %3 MB are free)")
+                            .arg(QDir::toNativeSeparators(budget_.Folder), Megabytes(spilled + FreeMarginBytes),
+                                 QString::number(free >> 20)));
+        QString reason;
+        spill_ = SpillFile::Create(budget_.Folder, reason);
+        if (!spill_) return Fail(reason);
+    }
+    for (std::size_t k = 0; k < levels_.size(); ++k) {
+        Building& b = levels_[k];
+        if (b.Level.Offset < 0) {
+            b.Level.Image = QImage(b.Level.Width, b.Level.Height, FormatOf(b.Level.Depth));
+            if (b.Level.Image.isNull()) return Fail(QStringLiteral("there is not enough memory for the image"));
+            if (b.Level.Depth == Depth::Mono) b.Level.Image.setColorTable(monoColours_);
+        }
+        else {
+            b.Block.reserve(WriteBlockBytes + b.Level.RowBytes());
+        }
+        if (k + 1 < levels_.size()) {
+            b.Pending.resize(b.Level.RowBytes());
+            b.Halved.resize(levels_[k + 1].Level.RowBytes());
+        }
+    }
+    return true;
+}
+
+bool ScanPyramid::Add(const std::uint8_t* row) {
+    if (levels_.empty() || rowsIn_ >= size_.height()) return Fail(QStringLiteral("the image has more rows than it says"));
+    if (!Put(0, row)) return false;
+    ++rowsIn_;
+    if (budget_.Progress && (rowsIn_ % ProgressRows == 0 || rowsIn_ == size_.height()) &&
+        !budget_.Progress(double(rowsIn_) / size_.height())) {
+        cancelled_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ScanPyramid::Put(std::size_t k, const std::uint8_t* row) {
+    Building& b = levels_[k];
+    const std::int64_t rowBytes = b.Level.RowBytes();
+    const int r = b.Rows++;
+    if (b.Level.Offset < 0) {
+        std::memcpy(b.Level.Image.scanLine(r), row, rowBytes);
+    } else {
+        if (b.Block.empty()) b.BlockFirstRow = r;
+        b.Block.insert(b.Block.end(), row, row + rowBytes);
+        if (std::int64_t(b.Block.size()) >= WriteBlockBytes && !Flush(b)) return false;
+    }
+    if (k + 1 == levels_.size()) return true;
+    // Rows 2y and 2y + 1 make row y of the next level; a level of one row pairs it with itself.
+    const int nextHeight = levels_[k + 1].Level.Height;
+    const std::uint8_t zero = static_cast<std::uint8_t>(monoColours_.size() > 0 ? qGray(monoColours_[0]) : 0);
+    const std::uint8_t one = static_cast<std::uint8_t>(monoColours_.size() > 1 ? qGray(monoColours_[1]) : 0);
+    const std::uint8_t* above = nullptr;
+    if (r % 2 == 0) {
+        std::memcpy(b.Pending.data(), row, rowBytes);
+        if (r + 1 == b.Level.Height && r / 2 < nextHeight) above = row;
+    } else if (r / 2 < nextHeight) {
+        above = b.Pending.data();
+    }
+    if (!above) return true;
+    scan_halving::HalveRows(b.Level.Depth, above, row, b.Level.Width, zero, one, b.Halved.data());
+    return Put(k + 1, b.Halved.data());
+}
+
+bool ScanPyramid::Flush(Building& b) {
+    if (b.Block.empty()) return true;
+    if (!spill_->Write(b.Level.Offset + std::int64_t(b.BlockFirstRow) * b.Level.RowBytes(), b.Block.data(),
+                       std::int64_t(b.Block.size())))
+        return Fail(QStringLiteral("the image could not be kept in the temporary folder %1 (%2)")
+                        .arg(QDir::toNativeSeparators(budget_.Folder), QString::fromLocal8Bit(std::strerror(errno))));
+    b.Block.clear();
+    return true;
+}
+
+bool ScanPyramid::Finish(ScanLevels& levels) {
+    if (levels_.empty()) return Fail(QStringLiteral("the image has no rows"));
+    if (rowsIn_ != size_.height()) return Fail(QStringLiteral("the image has fewer rows than it says"));
+    std::vector<ScanLevel> done;
+    for (Building& b : levels_) {
+        if (!Flush(b)) return false;
+        std::vector<std::uint8_t>().swap(b.Block);
+        done.push_back(std::move(b.Level));
+    }
+    levels_.clear();
+    levels = ScanLevels(std::move(done), monoColours_, std::move(spill_));
+    return true;
+}
+
+} // namespace kestrava

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/qt/drawing/ScanLevels.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kestrava {
+
+// Bytes of a scan's levels held in memory unless asked otherwise.
+inline constexpr std::int64_t DefaultScanMemoryBytes = 160LL * 1024 * 1024;
+
+// What reading a big scan may use: bytes of levels kept in memory (the coarsest first; the finer ones go
+// to a spill file in `Folder`, the system's temporary folder when empty), and a report of the part
+// read so far (0 to 1) that answers false to stop.
+struct ScanBudget {
+    std::int64_t MemoryBytes = DefaultScanMemoryBytes;
+    QString Folder;
+    std::function<bool(double)> Progress;
+};
+
+// A scan read row by row: its levels, the file's own resolution, or why not.
+struct StreamedScan {
+    ScanLevels Levels;
+    double FileDpi = 0; // 0 when the file has none
+    QString Reason;     // when Levels is empty
+    bool Cancelled = false;
+};
+
+// The dots per inch a file's resolution in dots per metre stands for; 0 for none, and for Qt's default
+// resolution, which is what an image read without one says.
+double ScanDpi(int dotsPerMetre);
+
+// Builds the levels of a scan while its rows go by, top to bottom, so that the whole scan is never in
+// memory: each pair of rows of a level makes a row of the next, with the same averaging as HalvedImage.
+class ScanPyramid {
+public:
+    // A scan of `size` pixels at `depth` (a 1-bit scan's two colours in `monoColours`).
+    ScanPyramid(QSize size, scan_halving::Depth depth, QList<QRgb> monoColours, ScanBudget budget);
+    ~ScanPyramid();
+    ScanPyramid(const ScanPyramid&) = delete;
+    ScanPyramid& operator=(const ScanPyramid&) = delete;
+
+    // Makes room for the levels; false with Reason() set when there is none.
+    bool Start();
+    // The next row of the full resolution, packed (scan_halving::RowBytes). False when it cannot be
+    // kept (Reason()) or the budget's progress asked to stop (Cancelled()).
+    bool Add(const std::uint8_t* row);
+    // After the last row: the levels.
+    bool Finish(ScanLevels& levels);
+
+    const QString& Reason() const { return reason_; }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    struct Building;
+    bool Put(std::size_t k, const std::uint8_t* row);
+    bool Flush(Building& level);
+    bool Fail(const QString& reason);
+
+    QSize size_;
+    scan_halving::Depth depth_;
+    QList<QRgb> monoColours_;
+    ScanBudget budget_;
+    std::vector<Building> levels_;
+    std::shared_ptr<SpillFile> spill_;
+    QString reason_;
+    bool cancelled_ = false;
+    int rowsIn_ = 0;
+};
+
+} // namespace kestrava

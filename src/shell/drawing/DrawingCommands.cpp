@@ -1,0 +1,190 @@
+#include "shell/drawing/DrawingCommands.h"
+
+#include "core/session/Session.h"
+#include "platform/Numbers.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/drawing/PageChoiceDialog.h"
+#include "shell/plan/PlanWidget.h"
+#include "shell/drawing/ScanOpening.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace kestrava {
+
+namespace {
+
+// The texts of opening a drawing, side by side.
+const std::string Title = "Open Drawing";
+QString NotOpened(const QString& name, const QString& reason) {
+    return QStringLiteral("The drawing \"%1\" could not be opened: %2. The drawing and the measurements stay as they "
+                          "were.")
+        .arg(name, reason);
+}
+QString DpiPrompt(const QString& name, double fileDpi) {
+    if (fileDpi > 0)
+        return QStringLiteral("The scan \"%1\" says it has %2 dots per inch, which cannot be right. Please enter the "
+                              "dots per inch it was scanned at:")
+            .arg(name, QString::fromStdString(numbers::General(fileDpi)));
+    return QStringLiteral("The scan \"%1\" does not say how many dots per inch it was scanned at. Please enter them:")
+        .arg(name);
+}
+const QString FileFilter = QStringLiteral("Drawings (*.pdf *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)");
+
+} // namespace
+
+DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile)
+    : QObject(window), session_(session), plan_(plan), window_(window), layer_(new DrawingLayer(plan)),
+      recentFile_(std::move(recentFile)) {
+    plan_.SetUnderlay(layer_);
+    questions_.ChooseFile = [this] {
+        return QFileDialog::getOpenFileName(window_, QStringLiteral("Open Drawing"), QString(), FileFilter);
+    };
+    questions_.ChoosePage = [this](const drawing_file::Probe& probe, const QString& name) {
+        return PageChoiceDialog::Ask(probe, name, window_);
+    };
+    LoadRecent();
+    ShowRecent();
+}
+
+bool DrawingCommands::Run(const std::string& name) {
+    if (name == "MnuOpenDrawing") {
+        const QString path = questions_.ChooseFile();
+        if (!path.isEmpty()) Open(path);
+    } else if (name == "MnuCloseDrawing") {
+        Close();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DrawingCommands::Refuse(const QString& path, const QString& reason) {
+    session_.Services().Dialogs.Message(NotOpened(QFileInfo(path).fileName(), reason).toStdString(), Title,
+                                        MessageButtons::Ok, MessageIcon::Warning);
+}
+
+std::optional<double> DrawingCommands::AskDpi(const QString& fileName, double fileDpi) {
+    const std::string suggested = fileDpi > 0 ? numbers::General(fileDpi) : "300";
+    const auto typed = session_.Services().Dialogs.Input(DpiPrompt(fileName, fileDpi).toStdString(), Title, suggested);
+    if (!typed) return std::nullopt;
+    return numbers::Read(*typed);
+}
+
+bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
+    if (opening_) return false;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const drawing_file::Probe probe = drawing_file::Examine(path);
+    if (!probe.Ok) {
+        Refuse(path, probe.Reason);
+        return false;
+    }
+    DrawingState state;
+    drawing_file::Opened opened;
+    if (probe.Pdf) {
+        if (page && (*page < 0 || *page >= probe.PageCount)) page.reset();
+        if (!page && probe.PageCount > 1) {
+            page = questions_.ChoosePage(probe, name);
+            if (!page) return false;
+        }
+        opened = drawing_file::OpenPage(probe, page.value_or(0));
+        state.Page = page.value_or(0);
+        state.PageCount = probe.PageCount;
+    } else {
+        opening_ = true;
+        ScanOpening read = ReadScanShowingProgress(window_, path, probe);
+        opening_ = false;
+        drawing_file::Scan& scan = read.Scan;
+        state.Sha256 = read.Sha256.toStdString();
+        if (scan.Cancelled) return false;
+        if (scan.Levels.Empty()) {
+            Refuse(path, scan.Reason);
+            return false;
+        }
+        double dpi = scan.FileDpi;
+        if (!scan.DpiPlausible()) {
+            const std::optional<double> typed = AskDpi(name, scan.FileDpi);
+            if (!typed) return false;
+            dpi = *typed;
+        }
+        opened = drawing_file::OpenScan(std::move(scan), dpi);
+        state.Dpi = opened.Dpi;
+    }
+    if (!opened.Source) {
+        Refuse(path, opened.Reason);
+        return false;
+    }
+    state.Path = info.absoluteFilePath().toStdString();
+    state.Name = name.toStdString();
+    if (probe.Pdf) state.Sha256 = drawing_file::Sha256(path).toStdString();
+    state.WidthMm = opened.Source->WidthMm();
+    state.HeightMm = opened.Source->HeightMm();
+
+    layer_->SetSource(opened.Source);
+    session_.Drawings().Open(std::move(state));
+    session_.DrawingChanged();
+    plan_.update();
+    Remember(info.absoluteFilePath());
+    return true;
+}
+
+void DrawingCommands::Close() {
+    if (!session_.Drawings().State().Open()) return;
+    layer_->SetSource(nullptr);
+    session_.Drawings().Close();
+    // Before Start the plan shows nothing again.
+    if (!session_.Running()) plan_.Surface().SetBackground(plan_.Surface().Background());
+    session_.DrawingChanged();
+    plan_.update();
+}
+
+void DrawingCommands::LoadRecent() {
+    QFile file(recentFile_);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QTextStream in(&file);
+    while (!in.atEnd() && recent_.size() < RecentCount) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty() && !recent_.contains(line)) recent_ << line;
+    }
+}
+
+void DrawingCommands::Remember(const QString& path) {
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    while (recent_.size() > RecentCount) recent_.removeLast();
+    ShowRecent();
+    if (recentFile_.isEmpty()) return;
+    QDir().mkpath(QFileInfo(recentFile_).absolutePath());
+    QSaveFile file(recentFile_);
+    // The list is a convenience: a folder that cannot be written only means it is not kept.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+    QTextStream out(&file);
+    for (const QString& entry : recent_) out << entry << '\n';
+    out.flush();
+    file.commit();
+}
+
+void DrawingCommands::ShowRecent() {
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("MnuRecentDrawings"));
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+        if (action->objectName().startsWith(QStringLiteral("MnuRecentDrawing_"))) delete action;
+    session_.Model().SetVisible("MnuRecentNone", recent_.isEmpty());
+    for (int i = 0; i < recent_.size(); ++i) {
+        const QString path = recent_[i];
+        auto* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setObjectName(QStringLiteral("MnuRecentDrawing_%1").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] { Open(path); });
+    }
+}
+
+} // namespace kestrava

@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/qt/drawing/DrawingFile.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QMenu;
+class QWidget;
+
+namespace kestrava {
+
+class DrawingLayer;
+class PlanWidget;
+class Session;
+
+// File > Open Drawing, Close Drawing and the recent drawings: reads the file, asks for the page of a
+// PDF with several and for a scan's resolution where the file gives none that can be right, and hands
+// the sheet to the session and the plan. A file that cannot be opened is named with its reason, and
+// the drawing already open stays.
+class DrawingCommands : public QObject {
+    Q_OBJECT
+public:
+    // How a question is answered: by the user through a dialog, or by a test.
+    struct Questions {
+        std::function<QString()> ChooseFile;
+        std::function<std::optional<int>(const drawing_file::Probe&, const QString& fileName)> ChoosePage;
+    };
+    static constexpr int RecentCount = 8;
+
+    // `recentFile` keeps the recent drawings, one path a line, most recent first.
+    DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile);
+
+    // MnuOpenDrawing, MnuCloseDrawing; false for other names.
+    bool Run(const std::string& name);
+    // `page`: the page of a PDF to show without asking (a job reopening its drawing).
+    bool Open(const QString& path, std::optional<int> page = std::nullopt);
+    void Close();
+    void SetQuestions(Questions questions) { questions_ = std::move(questions); }
+    DrawingLayer& Layer() { return *layer_; }
+    const QStringList& Recent() const { return recent_; }
+
+private:
+    void Refuse(const QString& path, const QString& reason);
+    std::optional<double> AskDpi(const QString& fileName, double fileDpi);
+    void Remember(const QString& path);
+    void LoadRecent();
+    void ShowRecent();
+
+    Session& session_;
+    PlanWidget& plan_;
+    QWidget* window_;
+    DrawingLayer* layer_;
+    QString recentFile_;
+    QStringList recent_;
+    Questions questions_;
+    bool opening_ = false; // a scan is being read, the window's events still going: no second Open meanwhile
+};
+
+} // namespace kestrava

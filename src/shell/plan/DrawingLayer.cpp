@@ -1,0 +1,206 @@
+#include "shell/plan/DrawingLayer.h"
+
+#include "core/session/Session.h"
+#include "shell/plan/PlanWidget.h"
+#include "shell/plan/NearestSheet.h"
+
+#include <QPainter>
+#include <QThreadPool>
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+// A tile's square on its level's pixel grid.
+QRectF TileArea(const TileKey& key) {
+    return QRectF(key.Column * tiles::Size, key.Row * tiles::Size, tiles::Size, tiles::Size);
+}
+
+QTransform LevelToPaper(int level) {
+    const double mmPerPixel = 1 / tiles::PixelsPerMm(level);
+    return QTransform::fromScale(mmPerPixel, mmPerPixel);
+}
+
+} // namespace
+
+namespace {
+
+// Smoothing comes back this long after the last zoom or pan step.
+constexpr int SettleMs = 150;
+
+} // namespace
+
+DrawingLayer::DrawingLayer(PlanWidget& plan) : QObject(&plan), plan_(plan), settle_(new QTimer(this)) {
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        plan_.update();
+    });
+}
+
+void DrawingLayer::Moved() {
+    if (!source_) return;
+    moving_ = true;
+    settle_->start();
+}
+
+void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan) {
+    const qreal ratio = plan.devicePixelRatio();
+    const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & plan.rect();
+    if (composed_.size() != plan.size()) {
+        composed_ = QImage(plan.size(), QImage::Format_RGB32);
+        composed_.setDevicePixelRatio(ratio);
+    }
+    // While moving, the sheet is sampled pixel by pixel, so a pan draws only what it uncovers.
+    const QTransform paperToDevice = PaperToDevice();
+    sheet_.Place(plan.size(), paperToDevice, moving_ && NearestSheet::Unturned(paperToDevice));
+    // Tiles of the view's level that are not held (never come, or dropped from the cache since) are
+    // drawn again with whatever stands in for them now; those held are marked as just used.
+    const int level = Level();
+    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(device));
+    std::vector<TileKey> missing;
+    for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
+                                              source_->WidthMm(), source_->HeightMm()))
+        if (!cache_.Find(key)) {
+            missing.push_back(key);
+            sheet_.Invalidate(DeviceArea(key));
+        }
+    sheet_.Refresh(device, [this](QImage& held, const QRect& part, QPoint offset) { DrawSheet(held, part, offset); });
+    sheet_.Compose(plan, device, composed_);
+    painter.drawImage(QPointF(0, 0), composed_);
+    complete_ = missing.empty();
+    if (!missing.empty()) {
+        // The coarsest level too while it is not all there: it stands in for everything else.
+        std::vector<TileKey> wanted = missing;
+        for (const TileKey& key : tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                                  source_->HeightMm()))
+            if (!cache_.Contains(key)) wanted.insert(wanted.begin(), key);
+        renderer_->Request(wanted);
+    }
+}
+
+DrawingLayer::~DrawingLayer() {
+    if (source_) KeepFillThreads(false);
+}
+
+void DrawingLayer::KeepFillThreads(bool keep) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (keep) {
+        savedExpiryMs_ = pool->expiryTimeout();
+        if (savedExpiryMs_ >= 0 && savedExpiryMs_ < FillThreadsKeptMs) pool->setExpiryTimeout(FillThreadsKeptMs);
+    } else {
+        pool->setExpiryTimeout(savedExpiryMs_);
+    }
+}
+
+void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
+    if (source && !source_) KeepFillThreads(true);
+    if (!source && source_) KeepFillThreads(false);
+    renderer_.reset();
+    cache_.Clear();
+    sheet_.InvalidateAll();
+    complete_ = false;
+    source_ = std::move(source);
+    if (!source_) return;
+    renderer_ = std::make_unique<TileRenderer>(source_, this);
+    renderer_->OnTile = [this](const TileKey& key, const QImage& image) { Arrived(key, image); };
+    renderer_->Request(tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                       source_->HeightMm()));
+}
+
+QTransform DrawingLayer::PaperToWidget() const {
+    const Session* session = plan_.GetSession();
+    if (!session) return {};
+    const PlaneTransform& t = session->Drawings().State().PaperToCounts;
+    const ViewTransform& view = session->View();
+    const double s = view.HasViewport() ? view.PixelsPerCount() : 1;
+    const CountRect v = view.Visible();
+    // counts = M paper + T; pixels = s (x - left, top - y).
+    return QTransform(s * t.A, -s * t.C, s * t.B, -s * t.D, s * (t.Tx - v.Left), s * (v.Top - t.Ty));
+}
+
+QTransform DrawingLayer::PaperToDevice() const {
+    const QTransform t = PaperToWidget() * QTransform::fromScale(plan_.devicePixelRatioF(), plan_.devicePixelRatioF());
+    auto snap = [](double v) { return std::round(v * 256) / 256; };
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), snap(t.dx()), snap(t.dy()));
+}
+
+int DrawingLayer::Level() const {
+    const double screenPpm = std::sqrt(std::abs(PaperToWidget().determinant())) * plan_.devicePixelRatioF();
+    return tiles::LevelFor(screenPpm, source_->FinestPixelsPerMm());
+}
+
+QRect DrawingLayer::DeviceArea(const TileKey& key) const {
+    const QRectF area = (LevelToPaper(key.Level) * PaperToDevice()).mapRect(TileArea(key));
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+bool DrawingLayer::DrawCoarser(QPainter& painter, const QTransform& paperToDevice, const TileKey& key) const {
+    for (int up = 1; up <= key.Level; ++up) {
+        const TileKey parent = tiles::Parent(key, up);
+        const QImage* tile = cache_.Peek(parent);
+        if (!tile) continue;
+        // Only the part of the coarse tile that stands for the missing one.
+        painter.save();
+        painter.setTransform(LevelToPaper(key.Level) * paperToDevice);
+        painter.setClipRect(TileArea(key), Qt::IntersectClip);
+        painter.setTransform(LevelToPaper(parent.Level) * paperToDevice);
+        painter.drawImage(TileArea(parent).topLeft(), *tile);
+        painter.restore();
+        return true;
+    }
+    return false;
+}
+
+void DrawingLayer::DrawSheet(QImage& held, const QRect& area, QPoint offset) const {
+    const QTransform paperToView = PaperToDevice();
+    const int level = Level();
+    // Nearest pixels while the view moves are five times quicker; smooth once it is still.
+    if (moving_ && NearestSheet::Unturned(paperToView)) {
+        NearestSheet(paperToView, level, [this](const TileKey& key) { return cache_.Peek(key); }).Draw(held, area, offset);
+        return;
+    }
+    QPainter painter(&held);
+    painter.setClipRect(area.translated(offset));
+    painter.fillRect(area.translated(offset), Qt::white);
+    bool invertible = false;
+    const QTransform viewToPaper = paperToView.inverted(&invertible);
+    if (!invertible) return;
+    const QTransform paperToHeld = paperToView * QTransform::fromTranslate(offset.x(), offset.y());
+    const QRectF paper = viewToPaper.mapRect(QRectF(area));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving_);
+    for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
+                                              source_->WidthMm(), source_->HeightMm())) {
+        if (const QImage* tile = cache_.Peek(key)) {
+            painter.setTransform(LevelToPaper(level) * paperToHeld);
+            painter.drawImage(TileArea(key).topLeft(), *tile);
+            continue;
+        }
+        DrawCoarser(painter, paperToHeld, key);
+    }
+}
+
+QImage DrawingLayer::Afresh() const {
+    const QImage& plan = plan_.Surface().Image();
+    QImage sheet(plan.size(), QImage::Format_RGB32);
+    if (source_) DrawSheet(sheet, sheet.rect(), QPoint(0, 0));
+    else sheet.fill(Qt::white);
+    return sheet;
+}
+
+void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
+    // A tile that could not be rendered stays white rather than being asked for again and again.
+    QImage blank(1, 1, QImage::Format_Grayscale8);
+    blank.fill(Qt::white);
+    // Colour tiles are opaque: held as the screen's own format they are copied, not blended.
+    const bool colour = image.format() != QImage::Format_Grayscale8;
+    cache_.Insert(key, image.isNull() ? blank : colour ? image.convertToFormat(QImage::Format_RGB32) : image);
+    sheet_.Invalidate(DeviceArea(key));
+    plan_.update();
+    if (OnTileArrived) OnTileArrived();
+}
+
+} // namespace kestrava

@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/DrawingSource.h"
+#include "platform/qt/drawing/TileCache.h"
+#include "platform/qt/drawing/TileRenderer.h"
+#include "shell/plan/SheetPixels.h"
+
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+#include <QTransform>
+
+#include <memory>
+
+class QPainter;
+
+namespace kestrava {
+
+class PlanWidget;
+
+// The drawing's sheet painted under the plan image: tiles at the level the zoom needs, rendered on
+// the worker thread into a bounded cache, with coarser tiles standing in until the finer ones come.
+class DrawingLayer : public QObject {
+    Q_OBJECT
+public:
+    // Tiles kept: 64 MB, about a thousand grey or 256 colour tiles, several screens' worth.
+    static constexpr qsizetype CacheBytes = 64LL * 1024 * 1024;
+    // Qt splits big fills over the global pool's threads. While a sheet is shown they are kept this
+    // long between repaints, instead of being started afresh for every fill of every zoom or pan step.
+    static constexpr int FillThreadsKeptMs = 2000;
+
+    explicit DrawingLayer(PlanWidget& plan);
+    ~DrawingLayer() override;
+
+    // The sheet to show; null for none. The cache starts empty and the whole sheet is asked for at
+    // the coarsest level first, so something shows at once.
+    void SetSource(std::shared_ptr<const DrawingSource> source);
+    const std::shared_ptr<const DrawingSource>& Source() const { return source_; }
+    bool Active() const { return source_ != nullptr; }
+
+    // Paper millimetres (from the sheet's top-left, y down) to the plan widget's pixels.
+    QTransform PaperToWidget() const;
+    // The same to the plan image's device pixels, as the sheet is drawn: its offset is kept to a
+    // 256th of a pixel, so that a pan by whole pixels moves the drawing by exactly as many.
+    QTransform PaperToDevice() const;
+    // Paints `area` of the plan view: the sheet with the plan image multiplied over it, so that the
+    // plan's white lets the drawing through and everything else on it shows as drawn. The sheet is
+    // kept between paints; only what changed is drawn again.
+    void PaintUnderPlan(QPainter& painter, const QRect& area, const QImage& plan);
+    // The sheet (white where it is not yet rendered) drawn afresh in the plan image's device pixels,
+    // whole, from the tiles held now; asks for none.
+    QImage Afresh() const;
+    // The view is moving: tiles are drawn without smoothing until it has been still a moment.
+    void Moved();
+    bool Moving() const { return moving_; }
+    // Whether every tile the last paint wanted at its own level was there.
+    bool Complete() const { return complete_; }
+    int CachedTiles() const { return cache_.Count(); }
+    qsizetype CachedBytes() const { return cache_.Bytes(); }
+
+    // Called when a tile has come in (after the widget was asked to repaint).
+    std::function<void()> OnTileArrived;
+
+private:
+    void Arrived(const TileKey& key, const QImage& image);
+    void KeepFillThreads(bool keep);
+    int Level() const;
+    // The tiles held (or coarser ones for those missing), else white, within view pixels `area`, onto
+    // `held`, view pixel p going to p + offset.
+    void DrawSheet(QImage& held, const QRect& area, QPoint offset) const;
+    bool DrawCoarser(QPainter& painter, const QTransform& paperToDevice, const TileKey& key) const;
+    // The view pixels a tile covers, and a pixel more all round for rounding and smoothing.
+    QRect DeviceArea(const TileKey& key) const;
+
+    PlanWidget& plan_;
+    std::shared_ptr<const DrawingSource> source_;
+    std::unique_ptr<TileRenderer> renderer_;
+    TileCache cache_{CacheBytes};
+    bool complete_ = false;
+    bool moving_ = false;
+    QTimer* settle_;
+    SheetPixels sheet_;
+    QImage composed_; // device pixels of the plan view
+    int savedExpiryMs_ = 0; // the pool's own expiry, put back when the sheet is closed
+};
+
+} // namespace kestrava

@@ -1,0 +1,142 @@
+#include "shell/plan/PlanWidget.h"
+
+#include "shell/plan/FramePacer.h"
+
+#include "core/session/Session.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/plan/PlanNavigator.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+// The design puts the Start button at (3696, 3360) twips, 1056 x 624, on a 9480 twips wide window
+// whose plan area runs from 720 to 5868 twips down: a little left of the middle and below it. The
+// space around it, in twips, becomes the stretch of the grid cells, so it stays there at any size.
+constexpr int LeftStretch = 3696, RightStretch = 9480 - 3696 - 1056;
+constexpr int AboveStretch = 3360 - 720, BelowStretch = 5868 - 3360 - 624;
+constexpr QSize StartButtonSize{1056 / 15, 624 / 15};
+
+} // namespace
+
+PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent), pacer_(std::make_unique<FramePacer>(*this)) {
+    setObjectName(QStringLiteral("Plan"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(200, 120);
+
+    start_ = new QPushButton(QStringLiteral("Start"), this);
+    start_->setObjectName(QStringLiteral("Command1"));
+    start_->setMinimumSize(StartButtonSize);
+    start_->installEventFilter(this);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(start_, 1, 1);
+    grid->setColumnStretch(0, LeftStretch);
+    grid->setColumnStretch(2, RightStretch);
+    grid->setRowStretch(0, AboveStretch);
+    grid->setRowStretch(2, BelowStretch);
+
+    // Only what was drawn: the cursor's cross moves on every pass, and a whole repaint each time would
+    // cost more than the rest of the pass. One rectangle around it all until the paint, so that a
+    // redraw of many lines does not build a region of as many pieces.
+    surface_.OnChanged = [this] {
+        unpainted_ |= surface_.TakeChangedArea();
+        pacer_->Request(unpainted_);
+    };
+    navigator_ = new PlanNavigator(*this);
+}
+
+PlanWidget::~PlanWidget() = default;
+
+void PlanWidget::SetSession(Session* session) {
+    session_ = session;
+    if (!session_) return;
+    const QSizeF size = surface_.Image().deviceIndependentSize();
+    session_->ViewportResized(size.width(), size.height());
+}
+
+QPointF PlanWidget::ToTablet(QPointF widgetPos) const {
+    if (!session_) return surface_.ToFrame(widgetPos);
+    const TabletPoint p = session_->View().ToCounts(widgetPos.x(), widgetPos.y());
+    return {p.X, p.Y};
+}
+
+QPointF PlanWidget::ToWidget(double x, double y) const {
+    if (!session_) return surface_.ToPixels(x, y);
+    const PixelPoint p = session_->View().ToPixels(x, y);
+    return {p.X, p.Y};
+}
+
+void PlanWidget::ViewMoved() {
+    if (underlay_) underlay_->Moved();
+    navigator_->ViewMoved();
+}
+
+int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
+    int code = 0;
+    if (buttons & Qt::LeftButton) code |= 1;
+    if (buttons & Qt::RightButton) code |= 2;
+    if (buttons & Qt::MiddleButton) code |= 4;
+    return code;
+}
+
+bool PlanWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Greyed out ("WAIT" while measuring) the button stands in the middle of the plan: a press on it
+    // is a press on the plan, or a figure would silently lose a corner.
+    if (watched == start_ && event->type() == QEvent::EnabledChange)
+        start_->setAttribute(Qt::WA_TransparentForMouseEvents, !start_->isEnabled());
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlanWidget::paintEvent(QPaintEvent* event) {
+    unpainted_ = QRect();
+    pacer_->Painted();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (underlay_ && underlay_->Active()) {
+        underlay_->PaintUnderPlan(painter, event->rect(), surface_.Image());
+        return;
+    }
+    // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
+    painter.drawImage(QPointF(0, 0), surface_.Image());
+}
+
+void PlanWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+    surface_.Resize(pixels, ratio);
+    // The view's size is the image's, so that pointer and drawing share one transform.
+    const QSizeF size = surface_.Image().deviceIndependentSize();
+    if (session_) session_->ViewportResized(size.width(), size.height());
+    update();
+}
+
+void PlanWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (!session_) return;
+    const QPointF p = ToTablet(event->position());
+    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y());
+}
+
+void PlanWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!session_) return;
+    const QPointF p = ToTablet(event->position());
+    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y());
+}
+
+void PlanWidget::mouseReleaseEvent(QMouseEvent*) {
+    if (session_) session_->PointerReleased();
+}
+
+} // namespace kestrava

@@ -1,0 +1,247 @@
+#include "shell/takeoff/TakeoffReport.h"
+
+#include "core/uncertainty/FigurePrecision.h"
+
+#include "core/figures/FigureLetters.h"
+#include "core/figures/FigureTable.h"
+#include "core/session/Session.h"
+#include "platform/Numbers.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace kestrava {
+
+namespace {
+
+// The figures table of the report leaves out the columns that only the list and the CSV need.
+// The plus-minus of each figure follows the table on lines of its own, where it has room.
+bool Printed(const std::string& key) {
+    return key != "time" && key != "units" && key != "length_uncertainty" && key != "area_uncertainty";
+}
+
+double RoundBarLength(double atMost) {
+    // 1, 2 or 5 times a power of ten, not above `atMost`.
+    const double p = std::pow(10.0, std::floor(std::log10(atMost)));
+    for (double m : {5.0, 2.0, 1.0})
+        if (m * p <= atMost) return m * p;
+    return p;
+}
+
+class Writer {
+public:
+    Writer(QPainter& painter, QPrinter& printer)
+        : painter_(painter), printer_(printer), metrics_(painter.font(), &printer),
+          area_(0, 0, printer.width(), printer.height()) {}
+
+    bool Line(const QString& text, bool bold = false) {
+        if (!Room()) return false;
+        QFont font = painter_.font();
+        font.setBold(bold);
+        painter_.setFont(font);
+        painter_.drawText(QRectF(0, y_, area_.width(), metrics_.height()), Qt::AlignLeft | Qt::TextSingleLine, text);
+        font.setBold(false);
+        painter_.setFont(font);
+        y_ += metrics_.lineSpacing();
+        return true;
+    }
+    bool Row(const std::vector<QString>& cells, const std::vector<qreal>& widths, bool bold = false) {
+        if (!Room()) return false;
+        QFont font = painter_.font();
+        font.setBold(bold);
+        painter_.setFont(font);
+        qreal x = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            painter_.drawText(QRectF(x, y_, widths[i], metrics_.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                              cells[i]);
+            x += widths[i];
+        }
+        font.setBold(false);
+        painter_.setFont(font);
+        y_ += metrics_.lineSpacing();
+        return true;
+    }
+    void Gap() { y_ += metrics_.lineSpacing() / 2; }
+    qreal Width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+    qreal PageWidth() const { return area_.width(); }
+    // Smaller (or back to the size it was) text, so that a wide table stays on the page.
+    void ScaleFont(qreal factor) {
+        QFont font = painter_.font();
+        font.setPointSizeF(font.pointSizeF() * factor);
+        painter_.setFont(font);
+        metrics_ = QFontMetricsF(font, &printer_);
+    }
+
+private:
+    bool Room() {
+        if (y_ > 0 && y_ + metrics_.height() > area_.height()) {
+            if (!printer_.newPage()) return false;
+            y_ = 0;
+        }
+        return true;
+    }
+
+    QPainter& painter_;
+    QPrinter& printer_;
+    QFontMetricsF metrics_;
+    QRectF area_;
+    qreal y_ = 0;
+};
+
+bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer) {
+    const auto& points = session.Points().Points();
+    const auto& labels = session.Labels().Labels();
+    const double r = session.Digitiser().Resolution;
+    if (!(r > 0)) return true;
+    // The extent of the figures and labels on the tablet, in mm.
+    double left = std::numeric_limits<double>::max(), bottom = left;
+    double right = std::numeric_limits<double>::lowest(), top = right;
+    auto take = [&](double x, double y) {
+        left = std::min(left, x / r), right = std::max(right, x / r);
+        bottom = std::min(bottom, y / r), top = std::max(top, y / r);
+    };
+    for (const auto& p : points) take(p.X, p.Y);
+    for (const auto& l : labels) take(l.X, l.Y);
+    if (points.empty() && labels.empty()) return true;
+    const double pxPerMm = printer.resolution() / 25.4;
+    const double pageW = printer.width() / pxPerMm, pageH = printer.height() / pxPerMm;
+    const double barRoom = 20; // mm below the plan for the scale bar and its caption
+    const double reduction = PlanReduction(right - left, top - bottom, pageW, pageH - barRoom);
+    const double scale = session.Cal().Scale() * reduction;
+    auto X = [&](double counts) { return (counts / r - left) / reduction * pxPerMm; };
+    auto Y = [&](double counts) { return (top - counts / r) / reduction * pxPerMm; };
+
+    painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (!points[i - 1].End) painter.drawLine(QPointF(X(points[i - 1].X), Y(points[i - 1].Y)),
+                                                 QPointF(X(points[i].X), Y(points[i].Y)));
+    for (const auto& p : points)
+        if (p.End && p.Letter != 0)
+            painter.drawText(QPointF(X(p.X), Y(p.Y)), QString::fromStdString(FigureName(p.Letter)));
+    painter.setPen(Qt::blue);
+    for (const auto& l : labels) painter.drawText(QPointF(X(l.X), Y(l.Y)), QString::fromStdString(l.Text));
+
+    // The scale bar: a round length in the units in force, some 60 mm long on paper at most.
+    const double unitsPerMm = scale / 1000 * session.Cal().UnitsPerMetre();
+    const double barUnits = RoundBarLength(60 * unitsPerMm);
+    const double barMm = barUnits / unitsPerMm;
+    const double y0 = (top - bottom) / reduction * pxPerMm + 8 * pxPerMm;
+    painter.setPen(QPen(Qt::black, 0.5 * pxPerMm));
+    painter.drawLine(QPointF(0, y0), QPointF(barMm * pxPerMm, y0));
+    for (double t : {0.0, 0.5, 1.0})
+        painter.drawLine(QPointF(t * barMm * pxPerMm, y0 - 1.5 * pxPerMm), QPointF(t * barMm * pxPerMm, y0 + 1.5 * pxPerMm));
+    painter.drawText(QPointF(0, y0 + 6 * pxPerMm),
+                     QStringLiteral("0 - %1 %2    Plan at 1:%3")
+                         .arg(QString::fromStdString(numbers::General(barUnits)),
+                              QString::fromStdString(session.Model().Text("TxtUnits")),
+                              QString::fromStdString(numbers::General(scale))));
+    return true;
+}
+
+} // namespace
+
+double PlanReduction(double extentWidthMm, double extentHeightMm, double pageWidthMm, double pageHeightMm) {
+    for (double power = 1; power < 1e9; power *= 10)
+        for (double m : {1.0, 2.0, 2.5, 4.0, 5.0}) {
+            const double d = m * power;
+            if (extentWidthMm / d <= pageWidthMm && extentHeightMm / d <= pageHeightMm) return d;
+        }
+    return 1e9;
+}
+
+std::vector<std::string> ReportHeading(const Session& session, const std::string& jobName, const std::string& when) {
+    const Session& s = session;
+    return {"Takeoff Report",
+            "Job: " + jobName,
+            "Printed: " + when,
+            "Scale: " + s.Model().Text("TxtScale"),
+            "Units: " + s.Model().Text("TxtUnits")};
+}
+
+std::vector<std::string> ReportTotals(const Session& session) {
+    const TableUnits u = session.FigureUnits();
+    const Measurement& acc = session.Measurements().Accumulated();
+    return {"Accumulated length: " + numbers::Fixed1(acc.Length) + " " + u.Length,
+            "Accumulated area: " + numbers::Fixed1(acc.Area) + " " + u.Area,
+            "Accumulated volume: " + numbers::Fixed1(acc.Volume) + " " + u.Volume,
+            "Accumulated " + u.Derived + ": " + numbers::Fixed2(acc.Derived),
+            "Cut and fill total: " + numbers::Fixed1(session.Earthworks().Total()) + " " + u.Volume};
+}
+
+bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // Without ligatures the PDF's text is the text itself ("ff", not one glyph), so it can be searched.
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(font);
+    Writer w(painter, printer);
+    const std::string when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    bool first = true;
+    for (const std::string& line : ReportHeading(session, jobName.toStdString(), when)) {
+        w.Line(QString::fromStdString(line), first);
+        first = false;
+    }
+    w.Gap();
+
+    const TableUnits units = session.FigureUnits();
+    const auto columns = FigureColumns(units);
+    std::vector<QString> header;
+    std::vector<std::vector<QString>> rows;
+    for (const auto& c : columns)
+        if (Printed(c.Key)) header.push_back(QString::fromStdString(ShownTitle(c)));
+    for (const Figure& f : session.Figures().Figures()) {
+        const auto cells = FigureRow(f, units);
+        std::vector<QString> row;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (Printed(columns[i].Key)) row.push_back(QString::fromStdString(ShownCell(cells[i])));
+        rows.push_back(row);
+    }
+    std::vector<qreal> widths;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        qreal width = w.Width(header[i]);
+        for (const auto& row : rows) width = std::max(width, w.Width(row[i]));
+        // Bold headings are a little wider than the plain text they were measured as.
+        widths.push_back(width * 1.1 + w.Width(QStringLiteral("   ")));
+    }
+    const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
+    const qreal fit = total > w.PageWidth() ? w.PageWidth() / total : 1;
+    w.ScaleFont(fit);
+    for (qreal& width : widths) width *= fit;
+    w.Row(header, widths, true);
+    for (const auto& row : rows) w.Row(row, widths);
+    w.ScaleFont(1 / fit);
+    if (rows.empty()) w.Line(QStringLiteral("No figures."));
+    w.Gap();
+    for (const std::string& line : ReportTotals(session)) w.Line(QString::fromStdString(line));
+    if (!session.Figures().Figures().empty()) {
+        w.Gap();
+        w.Line(QStringLiteral("Uncertainty, one standard deviation:"), true);
+        for (const Figure& f : session.Figures().Figures())
+            w.Line(QString::fromStdString(FigureUncertaintyLine(f, units)));
+    }
+
+    if (!session.Points().Points().empty() || session.Labels().Count() > 0) {
+        if (!printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        PrintPlanPage(session, painter, printer);
+    }
+    return painter.end();
+}
+
+QString PrintReport(Session& session, const QString& jobName, QWidget* parent, const PrintDestination& destination) {
+    return PrintDocument(session, parent, destination, QStringLiteral("Kestrava-report"),
+                         [&](QPrinter& printer) { return PrintReportTo(session, jobName, printer); });
+}
+
+} // namespace kestrava

@@ -1,0 +1,128 @@
+#include "../SessionFixture.h"
+#include "core/job/JobFile.h"
+
+#include <functional>
+#include <string>
+
+namespace kestrava::testing {
+namespace {
+
+class JobFileTest : public SessionTest {
+protected:
+    void Trace() {
+        Started();
+        session->Figures().Now = [] { return std::string("2026-01-02 03:04:05"); };
+        Square(100, 100, 1000);
+        session->Command("MnuAdd");
+        Outline({{2000, 100}, {3000, 1100}, {3000, 100}, {2000, 500}}); // flagged
+        session->Command("MnuSubtract");
+        dialogs.InputAnswers.push_back(std::string("North"));
+        session->Command("MnuLabel");
+        Click(500, 2500);
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const std::string& name : JobControlNames()) texts.push_back(session->Model().Text(name));
+        for (const char* name : {"TxtScale", "TxtUnits", "TxtSlope", "TxtDepth", "LblArea"})
+            texts.push_back(session->Model().Text(name));
+        return texts;
+    }
+};
+
+// The job taken from one session and put into a fresh one (of other units and scale) is the same job.
+TEST_F(JobFileTest, AJobPutIntoAnotherSessionIsTheSameJob) {
+    Trace();
+    const Job job = session->CaptureJob();
+    const JsonValue document = JobToJson(job, "now");
+    const auto texts = Texts();
+    const auto figures = session->Figures().Figures();
+
+    profile.Set("Units", "Feet");
+    profile.Set("Scale", "500");
+    Make();
+    session->RestoreJob(JobFromJson(document));
+    EXPECT_EQ(Texts(), texts);
+    EXPECT_EQ(JobToJson(session->CaptureJob(), "now"), document);
+    ASSERT_EQ(session->Figures().Count(), 2);
+    EXPECT_EQ(session->Figures().Figures()[1].Issues, figures[1].Issues);
+    EXPECT_EQ(session->Figures().Figures()[1].Points.size(), figures[1].Points.size());
+    EXPECT_EQ(session->Labels().Labels().at(0).Text, "North");
+    // Measuring goes on at the job's calibration, with the next letter.
+    session->Command("Command1");
+    Square(100, 2000, 500);
+    EXPECT_EQ(Text("TxtAHist"), texts[8] + "C:25.0 \r\n");
+}
+
+TEST_F(JobFileTest, TheFigureBeingTracedIsNotPartOfTheJob) {
+    Trace();
+    const auto before = session->CaptureJob().Plan.size();
+    Click(3500, 2000);
+    Click(4000, 2000);
+    EXPECT_EQ(session->CaptureJob().Plan.size(), before);
+}
+
+TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
+    Trace();
+    const JsonValue good = JobToJson(session->CaptureJob(), "now");
+    using Edit = std::function<void(JsonValue&)>;
+    struct Case {
+        const char* Name;
+        Edit Change;
+        const char* Reason;
+    } cases[] = {
+        {"not an object", [](JsonValue& d) { d = JsonValue::Array(); }, "it is not a Kestrava job"},
+        {"other format", [](JsonValue& d) { d.Set("format", "Spreadsheet"); }, "it is not a Kestrava job"},
+        {"future version", [](JsonValue& d) { d.Set("version", 7); },
+         "it was saved by a newer Kestrava (job format 7); this one reads job format 1 only"},
+        {"version text", [](JsonValue& d) { d.Set("version", "1"); }, "format version is missing"},
+        {"figures not a list", [](JsonValue& d) { d.Set("figures", 3); },
+         "the field \"figures\" has the wrong kind of value"},
+        {"figure without points",
+         [](JsonValue& d) {
+             JsonValue plan = JsonValue::Array();
+             d.Set("plan", plan);
+         },
+         "figure A has no points in the plan"},
+        {"point not a pair",
+         [](JsonValue& d) {
+             JsonValue plan = JsonValue::Array();
+             JsonValue entry = JsonValue::Object();
+             JsonValue points = JsonValue::Array();
+             points.Push(3);
+             entry.Set("letter", 65);
+             entry.Set("points", points);
+             plan.Push(entry);
+             d.Set("plan", plan);
+         },
+         "a point of the plan is not a pair of numbers"},
+        {"accumulated 2",
+         [](JsonValue& d) {
+             JsonValue results = *d.Find("results");
+             results.Set("nextLetter", 12.5);
+             d.Set("results", results);
+         },
+         "the field \"nextLetter\" is out of range"},
+    };
+    for (const Case& c : cases) {
+        JsonValue doc = good;
+        c.Change(doc);
+        try {
+            JobFromJson(doc);
+            ADD_FAILURE() << c.Name << " was taken";
+        } catch (const JobFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Name << ": " << e.what();
+        }
+    }
+    // Well formed, but more than a session keeps.
+    Job big = JobFromJson(good);
+    big.Plan.resize(PointList::MaximumCount + 1, big.Plan.back());
+    EXPECT_EQ(JobRefusal(big), "it holds 1000 points, more than the 999 a session can keep");
+    EXPECT_EQ(JobRefusal(JobFromJson(good)), "");
+    // A field a later version adds is read past.
+    JsonValue extended = good;
+    extended.Set("controlPointFit", JsonValue::Object());
+    EXPECT_NO_THROW(JobFromJson(extended));
+}
+
+} // namespace
+} // namespace kestrava::testing

@@ -1,0 +1,155 @@
+#include "core/view/ViewTransform.h"
+#include "core/view/ViewCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kestrava {
+namespace {
+
+// The plan frame of a 300 x 200 mm tablet at 10 lines per mm: 3450 counts across, 2700 up.
+constexpr CountRect Plan{-350, 2300, 3100, -400};
+
+ViewTransform Fitted(double width, double height) {
+    ViewTransform view;
+    view.SetContent(Plan);
+    view.SetViewport(width, height);
+    return view;
+}
+
+TEST(ViewTransformTest, ContentIsTheFrameUntilTheViewportHasASize) {
+    ViewTransform view;
+    view.SetContent(Plan);
+    const CountRect v = view.Visible();
+    EXPECT_EQ(v.Left, -350);
+    EXPECT_EQ(v.Top, 2300);
+    EXPECT_EQ(v.Right, 3100);
+    EXPECT_EQ(v.Bottom, -400);
+}
+
+// Wide, tall and exactly fitting viewports: one scale on both axes, the whole plan in view, centred on
+// the axis with room to spare.
+TEST(ViewTransformTest, FitLetterBoxesThePlanWithOneScale) {
+    const struct {
+        double Width, Height;
+    } cases[] = {{1000, 400}, {300, 900}, {345, 270}, {1920, 1080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        const ViewTransform view = Fitted(c.Width, c.Height);
+        const CountRect v = view.Visible();
+        EXPECT_NEAR(v.Width() / c.Width, v.Height() / c.Height, 1e-12);
+        EXPECT_LE(v.Left, Plan.Left + 1e-9);
+        EXPECT_GE(v.Right, Plan.Right - 1e-9);
+        EXPECT_GE(v.Top, Plan.Top - 1e-9);
+        EXPECT_LE(v.Bottom, Plan.Bottom + 1e-9);
+        EXPECT_NEAR(Plan.Left - v.Left, v.Right - Plan.Right, 1e-9);
+        EXPECT_NEAR(v.Top - Plan.Top, Plan.Bottom - v.Bottom, 1e-9);
+        // The tight axis touches both edges.
+        EXPECT_TRUE(std::abs(v.Width() - Plan.Width()) < 1e-9 || std::abs(v.Height() - Plan.Height()) < 1e-9);
+    }
+}
+
+TEST(ViewTransformTest, PointerPositionsTurnIntoCountsBetweenPixels) {
+    const ViewTransform view = Fitted(800, 600);
+    const TabletPoint at = view.ToCounts(100, 200);
+    const TabletPoint quarter = view.ToCounts(100.25, 200.75);
+    EXPECT_NEAR(quarter.X - at.X, 0.25 * view.CountsPerPixel(), 1e-9);
+    EXPECT_NEAR(at.Y - quarter.Y, 0.75 * view.CountsPerPixel(), 1e-9);
+    const PixelPoint back = view.ToPixels(quarter.X, quarter.Y);
+    EXPECT_NEAR(back.X, 100.25, 1e-9);
+    EXPECT_NEAR(back.Y, 200.75, 1e-9);
+    // 2700 counts up over 600 pixels: the height is the tight axis.
+    EXPECT_NEAR(view.CountsPerPixel(), 2700.0 / 600, 1e-12);
+}
+
+// The plan point under the pointer stays under it, whatever the zoom steps and the pointer's place.
+TEST(ViewTransformTest, ZoomKeepsThePointUnderThePointer) {
+    const struct {
+        double Px, Py, Factor;
+    } cases[] = {{400, 300, 2}, {10, 20, 4}, {790, 590, 1.25}, {123.4, 456.7, 16}, {400, 300, 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Px << ", " << c.Py << " x" << c.Factor);
+        ViewTransform view = Fitted(800, 800 * 2700.0 / 3450);
+        const TabletPoint before = view.ToCounts(c.Px, c.Py);
+        view.ZoomBy(c.Factor, c.Px, c.Py);
+        EXPECT_DOUBLE_EQ(view.Zoom(), c.Factor);
+        const TabletPoint after = view.ToCounts(c.Px, c.Py);
+        EXPECT_NEAR(after.X, before.X, 1e-9);
+        EXPECT_NEAR(after.Y, before.Y, 1e-9);
+        EXPECT_NEAR(view.CountsPerPixel(), 3450.0 / 800 / c.Factor, 1e-12);
+    }
+}
+
+TEST(ViewTransformTest, ZoomStaysBetweenFitAndItsLimit) {
+    ViewTransform view = Fitted(800, 600);
+    view.ZoomBy(0.5);
+    EXPECT_EQ(view.Zoom(), 1);
+    view.ZoomBy(1e6);
+    EXPECT_EQ(view.Zoom(), ViewTransform::MaxZoom);
+    view.Fit();
+    EXPECT_EQ(view.Zoom(), 1);
+    EXPECT_NEAR(view.Visible().Left, Fitted(800, 600).Visible().Left, 1e-9);
+}
+
+// Panning and scrolling never take the view off the plan, and the scroll bars say where it is.
+TEST(ViewTransformTest, PanAndScrollStayOnThePlan) {
+    ViewTransform view = Fitted(800, 800 * 2700.0 / 3450);
+    view.ZoomBy(4);
+    view.PanPixels(1e6, 1e6); // dragged far right and down: the plan's left and top edges come in
+    EXPECT_NEAR(view.Visible().Left, Plan.Left, 1e-9);
+    EXPECT_NEAR(view.Visible().Top, Plan.Top, 1e-9);
+    EXPECT_NEAR(view.Horizontal().Position, 0, 1e-9);
+    EXPECT_NEAR(view.Vertical().Position, 0, 1e-9);
+    EXPECT_NEAR(view.Horizontal().Total, 4 * 800, 1e-9);
+    EXPECT_NEAR(view.Horizontal().Page, 800, 1e-9);
+
+    view.PanPixels(-1e6, -1e6);
+    EXPECT_NEAR(view.Visible().Right, Plan.Right, 1e-9);
+    EXPECT_NEAR(view.Visible().Bottom, Plan.Bottom, 1e-9);
+    EXPECT_NEAR(view.Horizontal().Position, 3 * 800, 1e-6);
+
+    view.ScrollTo(1200, 100);
+    EXPECT_NEAR(view.Horizontal().Position, 1200, 1e-6);
+    EXPECT_NEAR(view.Vertical().Position, 100, 1e-6);
+    const TabletPoint before = view.ToCounts(0, 0);
+    view.PanPixels(-40, 10);
+    const TabletPoint after = view.ToCounts(0, 0);
+    EXPECT_NEAR(after.X - before.X, 40 * view.CountsPerPixel(), 1e-9);
+    EXPECT_NEAR(after.Y - before.Y, 10 * view.CountsPerPixel(), 1e-9);
+}
+
+// A pan key moves the plan an eighth of the view, to the whole pixel, in each direction.
+TEST(ViewTransformTest, PanKeysMoveByWholePixels) {
+    ViewTransform view = Fitted(803, 611);
+    view.ZoomBy(8);
+    const struct {
+        const char* Name;
+        double Dx, Dy; // where a plan point moves, in pixels
+    } keys[] = {{"MnuPanLeft", 100, 0}, {"MnuPanRight", -100, 0}, {"MnuPanUp", 0, 76}, {"MnuPanDown", 0, -76}};
+    for (const auto& key : keys) {
+        const PixelPoint before = view.ToPixels(1000, 1000);
+        ASSERT_TRUE(RunViewCommand(key.Name, view));
+        const PixelPoint after = view.ToPixels(1000, 1000);
+        EXPECT_NEAR(after.X - before.X, key.Dx, 1e-6) << key.Name;
+        EXPECT_NEAR(after.Y - before.Y, key.Dy, 1e-6) << key.Name;
+    }
+}
+
+TEST(ViewTransformTest, ResizedViewportKeepsZoomAndMiddle) {
+    ViewTransform view = Fitted(800, 600);
+    view.ZoomBy(8, 300, 300);
+    const CountRect before = view.Visible();
+    view.SetViewport(1000, 700);
+    const CountRect after = view.Visible();
+    EXPECT_EQ(view.Zoom(), 8);
+    EXPECT_NEAR((after.Left + after.Right) / 2, (before.Left + before.Right) / 2, 1e-9);
+    EXPECT_NEAR((after.Top + after.Bottom) / 2, (before.Top + before.Bottom) / 2, 1e-9);
+    // A new content at fit is fitted again.
+    view.Fit();
+    view.SetContent({0, 1000, 1000, 0});
+    EXPECT_NEAR(view.Visible().Height(), 1000, 1e-9);
+}
+
+} // namespace
+} // namespace kestrava

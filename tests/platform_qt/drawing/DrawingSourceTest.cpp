@@ -1,0 +1,266 @@
+#include "BadDrawingFiles.h"
+#include "DrawingMaker.h"
+#include "ImageDifference.h"
+#include "../QtTestApp.h"
+#include "platform/qt/drawing/DrawingFile.h"
+#include "platform/qt/drawing/PdfDrawing.h"
+#include "platform/qt/drawing/RasterImage.h"
+#include "platform/qt/drawing/ScanDrawing.h"
+#include "platform/qt/drawing/TileCache.h"
+#include "platform/qt/drawing/TileRenderer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include <link.h>
+
+namespace kestrava {
+namespace {
+
+class DrawingSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::QtTestApp();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir_;
+};
+
+using test::WorstDifference;
+
+int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) dark += qGray(image.pixel(col, row)) < 160;
+    return dark;
+}
+
+bool Loaded(const char* library) {
+    struct Search {
+        const char* Name;
+        bool Found = false;
+    } search{library};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->Name)) s->Found = true;
+            return 0;
+        },
+        &search);
+    return search.Found;
+}
+
+// A start loads neither Qt PDF nor the scan decoders: each comes with the first file that needs it.
+TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
+    if (Loaded("kestrava_pdf.so") || Loaded("kestrava_scan.so"))
+        GTEST_SKIP() << "a drawing was opened earlier in this process";
+    // A scan written, examined and read whole.
+    const auto readScan = [this](const char* name) {
+        ASSERT_TRUE(drawing_maker::WriteScan(Path(name), {}, 100));
+        const drawing_file::Probe probe = drawing_file::Examine(Path(name));
+        ASSERT_TRUE(probe.Ok);
+        EXPECT_FALSE(drawing_file::ReadScan(Path(name), probe).Levels.Empty());
+    };
+    EXPECT_FALSE(Loaded("libQt6Pdf.so"));
+    readScan("sheet.png");
+    EXPECT_FALSE(Loaded("libQt6Pdf.so"));
+    EXPECT_FALSE(Loaded("kestrava_scan.so"));
+
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("a3.pdf"), {}));
+    ASSERT_TRUE(drawing_file::Examine(Path("a3.pdf")).Ok);
+    EXPECT_TRUE(Loaded("kestrava_pdf.so"));
+    EXPECT_TRUE(Loaded("libQt6Pdf.so"));
+    EXPECT_FALSE(Loaded("kestrava_scan.so"));
+
+    readScan("sheet.jpg");
+    EXPECT_TRUE(Loaded("kestrava_scan.so"));
+}
+
+// A tile of a PDF page is the same area of the whole page rendered at once: Qt PDF 6.4 would give it
+// at another scale and shifted unless the clip is asked for one pixel larger each way.
+TEST_F(DrawingSourceTest, PdfTileIsTheCropOfAWholePageRender) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("a3.pdf"), {}));
+    const drawing_file::Probe probe = drawing_file::Examine(Path("a3.pdf"));
+    ASSERT_TRUE(probe.Ok) << probe.Reason.toStdString();
+    const drawing_file::Opened opened = drawing_file::OpenPage(probe, 0);
+    ASSERT_TRUE(opened.Source);
+    EXPECT_NEAR(opened.Source->WidthMm(), 420, 0.2);
+    EXPECT_NEAR(opened.Source->HeightMm(), 297, 0.2);
+
+    const auto& page = static_cast<const PdfDrawing&>(*opened.Source);
+    const int level = 5; // 4 px per mm: 1681 x 1188 pixels, 7 x 5 tiles, the last ones cut short
+    const QImage whole = page.RenderWhole(tiles::PixelsPerMm(level));
+    ASSERT_EQ(whole.size(), page.SheetPixels(tiles::PixelsPerMm(level)));
+    ASSERT_EQ(whole.size(), QSize(1681, 1188)); // A3 is 1190.55 points, which the file rounds up
+    // The rectangle's top-left corner, its lower edge, and the border in the last, short tile.
+    const TileKey keys[] = {{level, 0, 0}, {level, 3, 2}, {level, 6, 4}};
+    for (const TileKey& key : keys) {
+        SCOPED_TRACE(testing::Message() << key.Column << "," << key.Row);
+        const QImage tile = TileRenderer::RenderTile(*opened.Source, key);
+        const QRect area = QRect(key.Column * tiles::Size, key.Row * tiles::Size, tiles::Size, tiles::Size) & whole.rect();
+        ASSERT_EQ(tile.size(), area.size());
+        const QImage crop = whole.copy(area);
+        EXPECT_GT(DarkPixels(crop), 50);
+        EXPECT_LE(WorstDifference(tile, crop), 3);
+    }
+}
+
+TEST_F(DrawingSourceTest, ScanTilesComeFromTheScanAtTheirLevel) {
+    // 406.4 dpi is 16 px per mm: level 7 is the scan itself, level 6 each four pixels averaged.
+    drawing_maker::Sheet sheet;
+    sheet.PaperMm = QSizeF(100, 80);
+    sheet.RectangleMm = QRectF(10, 10, 50, 40);
+    const QImage scan = drawing_maker::Scan(sheet, 406.4);
+    ASSERT_EQ(scan.size(), QSize(1600, 1280));
+    const ScanDrawing drawing(scan, 406.4);
+    EXPECT_NEAR(drawing.WidthMm(), 100, 1e-9);
+    EXPECT_NEAR(drawing.FinestPixelsPerMm(), 16, 1e-9);
+
+    const QImage fine = TileRenderer::RenderTile(drawing, {7, 0, 0});
+    EXPECT_EQ(fine.format(), QImage::Format_Grayscale8);
+    EXPECT_LE(WorstDifference(fine, scan.copy(0, 0, 256, 256)), 0);
+    const QImage coarse = TileRenderer::RenderTile(drawing, {6, 0, 0});
+    EXPECT_LE(WorstDifference(coarse, ScanDrawing::Halved(scan.copy(0, 0, 512, 512))), 2);
+    EXPECT_GT(DarkPixels(fine), 50);
+}
+
+TEST_F(DrawingSourceTest, OneBitScansStayOneBitAndHalveToGrey) {
+    QImage mono(64, 32, QImage::Format_Mono);
+    mono.setColor(0, qRgb(0, 0, 0));
+    mono.setColor(1, qRgb(255, 255, 255));
+    mono.fill(1);
+    for (int x = 0; x < 64; ++x) mono.setPixel(x, 0, 0); // a black top row
+    EXPECT_EQ(ScanDrawing::Normalised(mono).format(), QImage::Format_Mono);
+    const QImage half = ScanDrawing::Halved(mono);
+    ASSERT_EQ(half.size(), QSize(32, 16));
+    EXPECT_EQ(half.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(half.pixel(5, 0)), 128); // two black of four
+    EXPECT_EQ(qGray(half.pixel(5, 1)), 255);
+}
+
+// Each file a user might pick by mistake: refused with a reason that says what is wrong with it.
+TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
+    using namespace test::bad_drawing;
+    ASSERT_TRUE(Write(Path("empty.pdf"), {}));
+    ASSERT_TRUE(Write(Path("notes.txt"), "not a drawing at all\n"));
+    ASSERT_TRUE(Write(Path("damaged.pdf"), "%PDF-1.4\n\x01\x02 garbage without objects\n"));
+    ASSERT_TRUE(Write(Path("locked.pdf"), EncryptedPdf()));
+    ASSERT_TRUE(Write(Path("blank.pdf"), PdfWithoutPages()));
+    ASSERT_TRUE(Write(Path("huge.png"), PngHeaderOnly(60000, 60000)));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.pdf")));
+    const struct {
+        const char* File;
+        const char* Reason;
+    } cases[] = {
+        {"missing.pdf", "the file does not exist"},
+        {"folder.pdf", "the file cannot be read"},
+        {"empty.pdf", "the file is empty"},
+        {"notes.txt", "the file is not a PDF file or a PNG, JPEG, TIFF or BMP image"},
+        {"damaged.pdf", "the PDF file is damaged"},
+        {"locked.pdf", "the PDF file is protected by a password or encrypted"},
+        {"blank.pdf", "the PDF file has no pages"},
+        {"huge.png", "the image is too big: 60000 x 60000 pixels need more than 1024 MB of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const drawing_file::Probe probe = drawing_file::Examine(Path(c.File));
+        EXPECT_FALSE(probe.Ok);
+        EXPECT_TRUE(probe.Reason.startsWith(QString::fromLatin1(c.Reason))) << probe.Reason.toStdString();
+    }
+}
+
+TEST_F(DrawingSourceTest, DamagedScansWrongPagesAndResolutionsAreRefused) {
+    using namespace test::bad_drawing;
+    ASSERT_TRUE(Write(Path("cut.png"), PngHeaderOnly(100, 100)));
+    const drawing_file::Probe cut = drawing_file::Examine(Path("cut.png"));
+    ASSERT_TRUE(cut.Ok);
+    const drawing_file::Scan scan = drawing_file::ReadScan(Path("cut.png"), cut);
+    EXPECT_TRUE(scan.Levels.Empty());
+    EXPECT_TRUE(scan.Reason.startsWith(QStringLiteral("the image could not be read"))) << scan.Reason.toStdString();
+
+    drawing_maker::Sheet twoPages;
+    twoPages.Pages = 2;
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("two.pdf"), twoPages));
+    const drawing_file::Probe pdf = drawing_file::Examine(Path("two.pdf"));
+    ASSERT_TRUE(pdf.Ok);
+    EXPECT_EQ(pdf.PageCount, 2);
+    EXPECT_TRUE(drawing_file::OpenPage(pdf, 1).Source);
+    const drawing_file::Opened third = drawing_file::OpenPage(pdf, 2);
+    EXPECT_FALSE(third.Source);
+    EXPECT_EQ(third.Reason, QStringLiteral("page 3 is not in the file, which has 2 page(s)"));
+    EXPECT_FALSE(drawing_file::PagePreview(pdf, 1, 100).isNull());
+
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("plain.png"), {}, 100, false));
+    const drawing_file::Probe plain = drawing_file::Examine(Path("plain.png"));
+    drawing_file::Scan read = drawing_file::ReadScan(Path("plain.png"), plain);
+    EXPECT_EQ(read.FileDpi, 0); // the file does not say
+    EXPECT_FALSE(read.DpiPlausible());
+    const drawing_file::Opened tooFew = drawing_file::OpenScan(read, 10);
+    EXPECT_FALSE(tooFew.Source);
+    EXPECT_EQ(tooFew.Reason, QStringLiteral("10 dots per inch is not a scan's resolution (50 to 4800)"));
+    const drawing_file::Opened opened = drawing_file::OpenScan(std::move(read), 100);
+    ASSERT_TRUE(opened.Source);
+    EXPECT_NEAR(opened.Source->WidthMm(), 420, 0.3);
+}
+
+TEST_F(DrawingSourceTest, ScanResolutionComesFromTheFileWhenItGivesOne) {
+    for (const char* name : {"sheet.png", "sheet.tif", "sheet.jpg", "sheet.bmp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(drawing_maker::WriteScan(Path(name), {}, 150));
+        const drawing_file::Probe probe = drawing_file::Examine(Path(name));
+        ASSERT_TRUE(probe.Ok) << probe.Reason.toStdString();
+        EXPECT_EQ(probe.Pixels, QSize(2480, 1754));
+        const drawing_file::Scan scan = drawing_file::ReadScan(Path(name), probe);
+        EXPECT_NEAR(scan.FileDpi, 150, 0.1);
+        EXPECT_EQ(scan.Levels.Format(), QImage::Format_Grayscale8);
+    }
+}
+
+TEST_F(DrawingSourceTest, CacheDropsTheLeastRecentlyUsedTile) {
+    QImage tile(256, 256, QImage::Format_Grayscale8);
+    TileCache cache(3 * tile.sizeInBytes());
+    const TileKey a{1, 0, 0}, b{1, 1, 0}, c{1, 0, 1}, d{1, 1, 1}, e{2, 0, 0};
+    for (const TileKey& key : {a, b, c}) cache.Insert(key, tile);
+    EXPECT_EQ(cache.Count(), 3);
+    ASSERT_NE(cache.Find(a), nullptr); // a is now the most recently used
+    cache.Insert(d, tile);             // b goes
+    EXPECT_TRUE(cache.Contains(a));
+    EXPECT_FALSE(cache.Contains(b));
+    cache.Insert(e, tile); // c goes
+    EXPECT_FALSE(cache.Contains(c));
+    EXPECT_TRUE(cache.Contains(d));
+    EXPECT_EQ(cache.Bytes(), 3 * tile.sizeInBytes());
+    cache.Insert(e, tile); // the same key again replaces it
+    EXPECT_EQ(cache.Count(), 3);
+}
+
+TEST_F(DrawingSourceTest, WorkerRendersTilesAndHandsThemBackOnTheOwnersThread) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("a3.pdf"), {}));
+    const drawing_file::Probe probe = drawing_file::Examine(Path("a3.pdf"));
+    std::shared_ptr<const DrawingSource> source = drawing_file::OpenPage(probe, 0).Source;
+    ASSERT_TRUE(source);
+    TileRenderer renderer(source);
+    std::map<TileKey, QImage> got;
+    bool onOwnersThread = true;
+    renderer.OnTile = [&](const TileKey& key, const QImage& image) {
+        onOwnersThread = onOwnersThread && QThread::currentThread() == renderer.thread();
+        got[key] = image;
+    };
+    const std::vector<TileKey> keys{{4, 0, 0}, {4, 1, 0}, {4, 0, 1}};
+    renderer.Request(keys);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() == keys.size(); }, 10000));
+    EXPECT_TRUE(onOwnersThread);
+    for (const TileKey& key : keys) EXPECT_EQ(WorstDifference(got[key], TileRenderer::RenderTile(*source, key)), 0);
+}
+
+} // namespace
+} // namespace kestrava

@@ -1,0 +1,178 @@
+// The plan view over a drawing as the screen shows it, against the sheet drawn afresh from the same
+// tiles with the plan multiplied over it by Qt: through zooms, pans in every direction, tiles still
+// coming in, smoothing once still, and changes of the plan.
+#include "DrawingMaker.h"
+#include "../MainWindowFakes.h"
+#include "../ShellTestApp.h"
+#include "core/session/Session.h"
+#include "platform/TempDir.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/main/MainWindow.h"
+#include "shell/plan/PlanWidget.h"
+#include "support/NoiseDrawing.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+namespace {
+
+const char* const MouseIni =
+    "[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\nShowInitHelp=NO\r\n"
+    "Beeps=OFF\r\n";
+
+class DrawingScreenTest : public ::testing::Test, protected testing::MainWindowFakes {
+protected:
+    DrawingScreenTest() : app_(test::ShellTestApp()) {}
+    ~DrawingScreenTest() override { window_.reset(); }
+
+    // The window measuring with the mouse over an A3 sheet of noise of the given kind.
+    void Open(Raster::Kind kind) {
+        testing::WriteFile(dir_.File("Kestrava.Ini"), MouseIni);
+        window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), Services([] {}));
+        window_->resize(900, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        const QString pdf = QString::fromStdString(dir_.File("plan.pdf"));
+        ASSERT_TRUE(drawing_maker::WritePdf(pdf, {}));
+        ASSERT_TRUE(window_->Drawings().Open(pdf));
+        const DrawingState& sheet = S().Drawings().State();
+        Layer().SetSource(std::make_shared<testing::NoiseDrawing>(sheet.WidthMm, sheet.HeightMm, kind));
+        UntilComplete();
+    }
+    Session& S() { return window_->GetSession(); }
+    PlanWidget& Plan() { return window_->Plan(); }
+    DrawingLayer& Layer() { return window_->Drawings().Layer(); }
+
+    void UntilComplete() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                Plan().repaint();
+                return Layer().Complete();
+            },
+            10000));
+    }
+    void Pan(double dx, double dy) {
+        S().View().PanPixels(dx, dy);
+        S().ViewChanged();
+        Plan().repaint();
+    }
+    void ZoomAbout(double factor, QPointF at) {
+        S().View().ZoomBy(factor, at.x(), at.y());
+        S().ViewChanged();
+        Plan().repaint();
+    }
+    void ClickAt(QPointF at) {
+        const QPointF global = Plan().mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &release);
+        Plan().repaint();
+    }
+
+    // The straightforward composition: the sheet drawn whole from the tiles held now, the plan
+    // multiplied over it by Qt.
+    QImage Afresh() {
+        QImage plan = Plan().Surface().Image();
+        plan.setDevicePixelRatio(1);
+        QImage out = Layer().Afresh();
+        QPainter painter(&out);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.drawImage(0, 0, plan);
+        return out;
+    }
+    // The screen and the composition afresh are the same, but where the plan's own widgets (scroll
+    // bars, the Start button) lie over it.
+    void ExpectScreenAsAfresh(const std::string& what) {
+        const QImage shown = Plan().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = Afresh();
+        ASSERT_EQ(shown.size(), expected.size()) << what;
+        QRegion covered;
+        for (const QWidget* child : Plan().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) covered |= child->geometry();
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != expected.pixel(x, y) && !covered.contains(QPoint(x, y)) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << what << ": first at " << first.x() << "," << first.y();
+    }
+
+    QApplication& app_;
+    testing::TempDir dir_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(DrawingScreenTest, ScreenIsTheSheetComposedAfreshAfterEveryStep) {
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const QPointF middle(450.25, 300.5), corner(30, 40);
+    const std::vector<Step> steps = {
+        {"at fit", []  {}},
+        {"zoomed in, coarser tiles standing in", [&] { ZoomAbout(3, middle); }},
+        {"some finer tiles come", [&] {
+             QCoreApplication::processEvents();
+             Plan().repaint();
+         }},
+        {"all come", [&] { UntilComplete(); }},
+        {"pan right", [&] { Pan(37, 0); }},
+        {"pan left", [&] { Pan(-53, 0); }},
+        {"pan down", [&] { Pan(0, 29); }},
+        {"pan up", [&] { Pan(0, -41); }},
+        {"pan up and right, tiles come", [&] {
+             Pan(17, -23);
+             UntilComplete();
+         }},
+        {"pan by a fraction of a pixel", [&] { Pan(10.5, -3.25); }},
+        {"pan far, everything new", [&] { Pan(-2000, 900); }},
+        {"zoom step", [&] { ZoomAbout(ViewTransform::Step, middle); }},
+        {"a figure point clicked", [&] { ClickAt(middle); }},
+        {"another, and the plan redrawn", [&] {
+             ClickAt(middle + QPointF(120, 45));
+             S().ViewChanged();
+             Plan().repaint();
+         }},
+        {"still: smoothed", [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !Layer().Moving(); }, 5000));
+             UntilComplete();
+         }},
+        {"pan after the stillness", [&] { Pan(-64, 65); }},
+        {"zoomed on the sheet's corner, its edge in view", [&] {
+             S().View().Fit();
+             ZoomAbout(16, corner);
+         }},
+        {"pan the edge across", [&] { Pan(250, 130); }},
+        {"back, tiles come", [&] {
+             Pan(-250, -130);
+             UntilComplete();
+         }},
+    };
+    for (const Raster::Kind kind : {Raster::Kind::Grey, Raster::Kind::Colour}) {
+        const std::string name = kind == Raster::Kind::Grey ? "grey: " : "colour: ";
+        Open(kind);
+        ClickAt({200, 150});
+        for (const Step& step : steps) {
+            step.Do();
+            ExpectScreenAsAfresh(name + step.What);
+        }
+        window_.reset();
+    }
+}
+
+} // namespace
+} // namespace kestrava

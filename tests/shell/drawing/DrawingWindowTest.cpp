@@ -1,0 +1,400 @@
+#include "DrawingMaker.h"
+#include "../MainWindowFakes.h"
+#include "../ShellTestApp.h"
+#include "core/session/Session.h"
+#include "digitiser/ReportEncoder.h"
+#include "platform/TempDir.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
+#include "shell/main/MainWindow.h"
+#include "shell/plan/PlanWidget.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSerialPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// The mouse at 10 lines per mm, a drawing at 1:100: one paper millimetre is 0.1 m.
+const char* const MouseIni =
+    "[Main]\r\nEmulation=Format7\r\nScale=100\r\nResolution=10\r\nLPI_or_LPMM=LPMM\r\nShowInitHelp=NO\r\n"
+    "Beeps=OFF\r\n";
+
+// The test sheet's rectangle: 200 by 120 mm on A3, 20 by 12 m at 1:100.
+const QRectF Rectangle = drawing_maker::Sheet{}.RectangleMm;
+
+class DrawingWindowTest : public ::testing::Test, protected testing::MainWindowFakes {
+protected:
+    DrawingWindowTest() : app_(test::ShellTestApp()) {}
+    ~DrawingWindowTest() override { window_.reset(); }
+
+    MainWindow& Open(const std::string& ini = MouseIni) {
+        WriteFile(dir_.File("Kestrava.Ini"), ini);
+        const MainWindowServices services = Services([] {});
+        window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), services);
+        window_->resize(1100, 760);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+        return *window_;
+    }
+    MainWindow& W() { return *window_; }
+    Session& S() { return window_->GetSession(); }
+    PlanWidget& Plan() { return window_->Plan(); }
+    QString Path(const char* name) const { return QString::fromStdString(dir_.File(name)); }
+    std::string Text(const char* name) const { return window_->GetSession().Model().Text(name); }
+
+    // Where a paper point of the open drawing lies in tablet counts.
+    QPointF Counts(QPointF paperMm) const {
+        const FitPoint p = window_->GetSession().Drawings().State().PaperToCounts.Apply({paperMm.x(), paperMm.y()});
+        return {p.X, p.Y};
+    }
+    // A press and release of the mouse at a point of the plan view given to a fraction of a pixel.
+    void ClickAt(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF global = Plan().mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plan(), &release);
+    }
+    // Zooms so that the paper point lies under the plan view's middle.
+    void ZoomOnto(double zoom, QPointF paperMm) {
+        ViewTransform& view = S().View();
+        view.Fit();
+        const QPointF c = Counts(paperMm);
+        const PixelPoint at = view.ToPixels(c.x(), c.y());
+        view.ZoomAbout(zoom, at.X, at.Y);
+        const PixelPoint now = view.ToPixels(c.x(), c.y());
+        view.PanPixels(Plan().width() / 2.0 - now.X, Plan().height() / 2.0 - now.Y);
+        S().ViewChanged();
+    }
+    // The plan view as shown, once every tile it needs has come.
+    QImage Shown() {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Plan().repaint();
+                return W().Drawings().Layer().Complete();
+            },
+            10000));
+        return Plan().grab().toImage();
+    }
+    // The darkest grey in the 5 x 5 pixels around a point.
+    static int Darkest(const QImage& image, QPointF at) {
+        int darkest = 255;
+        const qreal ratio = image.devicePixelRatio();
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint p = (at * ratio).toPoint() + QPoint(dx, dy);
+                if (image.valid(p)) darkest = std::min(darkest, qGray(image.pixel(p)));
+            }
+        return darkest;
+    }
+    // Traces the rectangle's outline corner by corner, each corner zoomed onto and clicked where
+    // `pick` says, and closes it on the first corner.
+    void TraceRectangle(double zoom, const std::function<QPointF(QPointF exact)>& pick) {
+        const QPointF corners[] = {Rectangle.topLeft(), Rectangle.topRight(), Rectangle.bottomRight(),
+                                   Rectangle.bottomLeft(), Rectangle.topLeft()};
+        for (const QPointF& corner : corners) {
+            ZoomOnto(zoom, corner);
+            const QPointF c = Counts(corner);
+            const PixelPoint exact = S().View().ToPixels(c.x(), c.y());
+            ClickAt(pick(QPointF(exact.X, exact.Y)));
+        }
+    }
+
+    QApplication& app_;
+    TempDir dir_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(DrawingWindowTest, SheetBecomesTheMouseFrameWithoutTouchingTheStoredTabletSize) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    const DrawingState& drawing = S().Drawings().State();
+    EXPECT_EQ(drawing.Name, "plan.pdf");
+    EXPECT_EQ(drawing.Sha256.size(), 64u);
+    EXPECT_NEAR(drawing.WidthMm, 420, 0.2);
+    EXPECT_NEAR(S().Digitiser().TabletWidth, drawing.WidthMm, 1e-9);
+    EXPECT_NEAR(S().Digitiser().TabletHeight, drawing.HeightMm, 1e-9);
+    EXPECT_EQ(S().Settings().TabletWidth, 457);
+    EXPECT_EQ(S().Settings().TabletHeight, 304);
+    // The sheet's top-left corner is the frame's.
+    const QPointF topLeft = Counts({0, 0});
+    EXPECT_NEAR(topLeft.x(), 0, 1e-9);
+    EXPECT_NEAR(topLeft.y(), drawing.HeightMm * 10, 1e-9);
+    EXPECT_EQ(Text("TxtDrawing"), "plan.pdf");
+    EXPECT_TRUE(W().findChild<QAction*>(QStringLiteral("MnuCloseDrawing"))->isEnabled());
+    EXPECT_EQ(W().Drawings().Recent().value(0), Path("plan.pdf"));
+
+    W().RunCommand("MnuCloseDrawing");
+    EXPECT_FALSE(S().Drawings().State().Open());
+    EXPECT_EQ(S().Digitiser().TabletWidth, 457);
+    EXPECT_FALSE(W().findChild<QLineEdit*>(QStringLiteral("TxtDrawing"))->isVisible());
+}
+
+// The rectangle's corners at three zoom levels, the pointer between pixels where the corner is: the
+// same area to the shown digit, which is the rectangle's own, and the drawing's line under each click.
+TEST_F(DrawingWindowTest, RectangleTracedAtThreeZoomsGivesItsArea) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("scan.png"), {}, 300));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    for (const char* file : {"plan.pdf", "scan.png"}) {
+        ASSERT_TRUE(W().Drawings().Open(Path(file))) << file;
+        for (const double zoom : {1.0, 4.0, 16.0}) {
+            SCOPED_TRACE(::testing::Message() << file << " at zoom " << zoom);
+            TraceRectangle(zoom, [](QPointF exact) { return exact; });
+            EXPECT_EQ(Text("TxtArea"), "240.0");
+            if (zoom > 1) {
+                ZoomOnto(zoom, Rectangle.bottomRight());
+                const QPointF c = Counts(Rectangle.bottomRight());
+                const PixelPoint at = S().View().ToPixels(c.x(), c.y());
+                EXPECT_LT(Darkest(Shown(), QPointF(at.X, at.Y)), 128);
+            }
+        }
+    }
+}
+
+// Clicked on the nearest whole pixel, as a hand does, zoomed in far enough to see the line: within
+// the line's width of the true area (0.25 mm on paper, 2.5 cm on the ground, all round).
+TEST_F(DrawingWindowTest, RectangleClickedOnWholePixelsIsWithinTheLineWidth) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    TraceRectangle(8, [](QPointF exact) { return QPointF(exact.toPoint()); });
+    const double perimeter = 2 * (20 + 12), lineWidth = 0.025;
+    EXPECT_NEAR(std::stod(Text("TxtArea")), 240, perimeter * lineWidth);
+}
+
+TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    WriteFile(dir_.File("notes.pdf"), "%PDF-1.4 nothing more\n");
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.jpg"), {}, 100));
+    QFile whole(Path("sheet.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    WriteFile(dir_.File("cut.jpg"), whole.read(whole.size() / 2).toStdString());
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    TraceRectangle(1, [](QPointF exact) { return exact; });
+    ASSERT_EQ(Text("TxtArea"), "240.0");
+    const std::string history = Text("TxtAHist");
+
+    for (const char* bad : {"notes.pdf", "missing.png", "cut.jpg"}) {
+        SCOPED_TRACE(bad);
+        dialogs_.Log.clear();
+        EXPECT_FALSE(W().Drawings().Open(Path(bad)));
+        ASSERT_EQ(dialogs_.Messages().size(), 1u);
+        EXPECT_EQ(dialogs_.Messages()[0].rfind(std::string("The drawing \"") + bad + "\" could not be opened: ", 0), 0u)
+            << dialogs_.Messages()[0];
+        EXPECT_EQ(dialogs_.Log[0].Title, "Open Drawing");
+        EXPECT_EQ(S().Drawings().State().Name, "plan.pdf");
+        EXPECT_EQ(Text("TxtDrawing"), "plan.pdf");
+        EXPECT_EQ(Text("TxtArea"), "240.0");
+        EXPECT_EQ(Text("TxtAHist"), history);
+        EXPECT_TRUE(W().Drawings().Layer().Active());
+    }
+    EXPECT_NE(dialogs_.Messages()[0].find("the JPEG file is cut short"), std::string::npos) << dialogs_.Messages()[0];
+}
+
+// A scan is read and its file hashed on threads of their own; the drawing records the file's hash.
+TEST_F(DrawingWindowTest, ScanOpensWithTheHashOfItsFile) {
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.tif"), {}, 150));
+    Open();
+    ASSERT_TRUE(W().Drawings().Open(Path("sheet.tif")));
+    const DrawingState& state = S().Drawings().State();
+    EXPECT_EQ(state.Sha256, drawing_file::Sha256(Path("sheet.tif")).toStdString());
+    EXPECT_EQ(state.Sha256.size(), 64u);
+    EXPECT_NEAR(state.Dpi, 150, 0.1);
+    EXPECT_NEAR(state.WidthMm, 420, 0.3);
+    EXPECT_TRUE(dialogs_.Log.empty());
+    EXPECT_TRUE(W().findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DrawingWindowTest, ScanWithoutAResolutionAsksForIt) {
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("plain.png"), {}, 150, false));
+    Open();
+    dialogs_.InputAnswers.push_back(std::nullopt); // cancelled: nothing opens
+    EXPECT_FALSE(W().Drawings().Open(Path("plain.png")));
+    EXPECT_FALSE(S().Drawings().State().Open());
+    dialogs_.InputAnswers.push_back("150");
+    ASSERT_TRUE(W().Drawings().Open(Path("plain.png")));
+    ASSERT_EQ(dialogs_.Log.size(), 2u);
+    EXPECT_TRUE(dialogs_.Log[1].IsInput);
+    EXPECT_EQ(dialogs_.Log[1].DefaultText, "300");
+    EXPECT_EQ(S().Drawings().State().Dpi, 150);
+    EXPECT_NEAR(S().Drawings().State().WidthMm, 420, 0.3);
+}
+
+TEST_F(DrawingWindowTest, PdfWithSeveralPagesAsksForThePage) {
+    drawing_maker::Sheet sheet;
+    sheet.Pages = 3;
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), sheet));
+    Open();
+    int asked = 0;
+    DrawingCommands::Questions questions;
+    questions.ChoosePage = [&](const drawing_file::Probe& probe, const QString&) -> std::optional<int> {
+        ++asked;
+        EXPECT_EQ(probe.PageCount, 3);
+        return 2;
+    };
+    W().Drawings().SetQuestions(questions);
+    ASSERT_TRUE(W().Drawings().Open(Path("set.pdf")));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(S().Drawings().State().Page, 2);
+    EXPECT_EQ(Text("TxtDrawing"), "set.pdf (page 3 of 3)");
+}
+
+// The wheel zooms about the pointer; the middle button pans a magnified view but stays a measuring
+// button at fit; the scroll bars show a magnified view only.
+TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    auto* scrollX = W().findChild<QScrollBar*>(QStringLiteral("PlanScrollX"));
+    ASSERT_NE(scrollX, nullptr);
+    EXPECT_FALSE(scrollX->isVisible());
+
+    // Four notches, far enough for the plan to fill the view across too, so neither axis is held
+    // centred on it.
+    const QPointF at(500.25, 260.5);
+    const QPointF before = Plan().ToTablet(at);
+    QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Plan(), &wheel);
+    EXPECT_NEAR(S().View().Zoom(), std::pow(ViewTransform::Step, 4), 1e-12);
+    EXPECT_NEAR(Plan().ToTablet(at).x(), before.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(at).y(), before.y(), 1e-9);
+    EXPECT_TRUE(scrollX->isVisible());
+
+    const QPointF from(400, 300), to(350, 320);
+    const QPointF underFrom = Plan().ToTablet(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, Plan().mapToGlobal(from), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &press);
+    QMouseEvent move(QEvent::MouseMove, to, Plan().mapToGlobal(to), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Plan().mapToGlobal(to), Qt::MiddleButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &release);
+    // The plan point that was under the pointer went with it, and no figure began.
+    EXPECT_NEAR(Plan().ToTablet(to).x(), underFrom.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(to).y(), underFrom.y(), 1e-9);
+    EXPECT_EQ(Text("TxtStatus"), "Waiting");
+
+    W().findChild<QAction*>(QStringLiteral("MnuZoomFit"))->trigger();
+    EXPECT_EQ(S().View().Zoom(), 1);
+    EXPECT_FALSE(scrollX->isVisible());
+    // Beside the fitted tablet the window's grey again, nothing left of the magnified view.
+    const Rgb grey = colours::WindowGrey;
+    EXPECT_EQ(Plan().Surface().Image().pixel(2, 2), qRgb(grey.R, grey.G, grey.B));
+    ClickAt(QPointF(500, 300), Qt::MiddleButton);
+    EXPECT_EQ(Text("TxtStatus"), "Measuring");
+}
+
+// Back to the whole sheet after zooming in, with and without a drawing: around the tablet area the
+// window's grey again, not what the magnified view had painted there.
+TEST_F(DrawingWindowTest, FitAfterZoomingInClearsAroundTheTabletArea) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    for (const bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing ? "with a drawing" : "without a drawing");
+        if (drawing) {
+            ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+        }
+        for (int i = 0; i < 4; ++i) W().RunCommand("MnuZoomIn");
+        W().RunCommand("MnuZoomFit");
+        // The frame's top-left corner lies left of and above the tablet area.
+        const QImage& image = Plan().Surface().Image();
+        EXPECT_EQ(image.pixel(2, 2), QColor(128, 128, 128).rgb());
+        EXPECT_EQ(image.pixel(2, image.height() - 3), QColor(128, 128, 128).rgb());
+    }
+}
+
+// A Format 1 tablet at 100 lines per inch: the A3 sheet lies on it turned by 2 degrees; three points
+// register it, and a figure traced with the puck on the paper's rectangle is drawn on the drawing's.
+TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open("[Main]\r\nEmulation=Format1\r\nScale=100\r\nResolution=100\r\nLPI_or_LPMM=LPI\r\nShowInitHelp=NO\r\n"
+         "Beeps=OFF\r\n");
+    auto burst = [&](int b, FitPoint at) {
+        const std::string report = EncodeReport(1, b, int(std::lround(at.X)), int(std::lround(at.Y)));
+        port_.Receive(report.substr(2) + report + report + report);
+    };
+    auto onTablet = [](FitPoint paper) {
+        const double r = 100 / 25.4, a = 2 * std::acos(-1.0) / 180;
+        return FitPoint{r * (std::cos(a) * paper.X + std::sin(a) * paper.Y) + 30,
+                        r * (std::sin(a) * paper.X - std::cos(a) * paper.Y) + 1160};
+    };
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    W().RunCommand("MnuRegisterDrawing");
+    EXPECT_EQ(dialogs_.Messages().size(), 1u); // not started yet: refused with a message
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    burst(0, {1, 1});
+    W().RunCommand("MnuRegisterDrawing");
+    auto* dialog = W().findChild<QDialog*>(QStringLiteral("DlgRegister"));
+    ASSERT_NE(dialog, nullptr);
+    for (const FitPoint paper : {FitPoint{30, 30}, FitPoint{390, 40}, FitPoint{200, 270}}) {
+        const FitPoint shown = S().Drawings().State().PaperToCounts.Apply(paper);
+        ClickAt(Plan().ToWidget(shown.X, shown.Y));
+        EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("LblRegisterStep"))->text().contains(
+            QStringLiteral("press the puck")));
+        burst(0, onTablet(paper));
+        burst(1, onTablet(paper));
+        burst(0, onTablet(paper));
+    }
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("GrdRegisterPoints"));
+    ASSERT_EQ(table->rowCount(), 3);
+    // Three points fix an affine fit exactly: the clicks land between pixels, the puck on whole counts.
+    for (int row = 0; row < 3; ++row) EXPECT_LT(table->item(row, 4)->text().toDouble(), 0.3) << row;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdRegister")), Qt::LeftButton);
+    ASSERT_TRUE(S().Drawings().State().Registered);
+    EXPECT_TRUE(W().findChild<QDialog*>(QStringLiteral("DlgRegister")) == nullptr || !dialog->isVisible());
+
+    const QPointF corners[] = {Rectangle.topLeft(), Rectangle.topRight(), Rectangle.bottomRight(),
+                               Rectangle.bottomLeft(), Rectangle.topLeft()};
+    for (const QPointF& c : corners) {
+        burst(1, onTablet({c.x(), c.y()}));
+        burst(0, onTablet({c.x(), c.y()}));
+    }
+    EXPECT_NEAR(std::stod(Text("TxtArea")), 240, 0.5);
+    // Half way along the top edge the figure's black line and the drawing's line are one: the
+    // drawing alone, painted as the plan view shows it, is dark where the figure runs.
+    ZoomOnto(4, {160, 50});
+    Shown();
+    const QPointF middle = Plan().ToWidget(Counts({160, 50}).x(), Counts({160, 50}).y());
+    const QImage drawing = W().Drawings().Layer().Afresh();
+    EXPECT_LT(Darkest(drawing, middle), 100);
+    EXPECT_EQ(Darkest(W().Plan().Surface().Image(), middle), 0);
+    // A little off the edge there is neither.
+    EXPECT_GT(Darkest(drawing, middle + QPointF(0, 12)), 200);
+}
+
+} // namespace
+} // namespace kestrava
