@@ -2,6 +2,8 @@
 
 #include "core/figures/FigureCsv.h"
 #include "core/session/Session.h"
+#include "platform/AtomicFile.h"
+#include "platform/Profile.h"
 #include "shell/drawing/DrawingCommands.h"
 #include "shell/takeoff/FiguresWindow.h"
 #include "shell/takeoff/TakeoffReport.h"
@@ -10,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kestrava {
@@ -156,15 +157,17 @@ bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
     std::string text = FiguresText(session_.Figures().Figures(), session_.FigureUnits(), form);
     // Spreadsheets take a file as UTF-8 when it starts with the byte order mark.
     if (localeForm) text = "\xEF\xBB\xBF" + text;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-        file.commit())
+    // As the settings and job files are written: every write checked, the old file kept on failure,
+    // and a link never followed to a device or a pipe.
+    try {
+        atomic_file::Replace(path.toStdString(), text);
         return true;
-    session_.Services().Dialogs.Message("Kestrava could not export the figures to " + path.toStdString() + ": " +
-                                            file.errorString().toStdString() + ".",
-                                        "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
-    return false;
+    } catch (const ProfileError& e) {
+        session_.Services().Dialogs.Message("Kestrava could not export the figures to " + path.toStdString() + ": " +
+                                                e.what() + ".",
+                                            "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
 }
 
 void TakeoffShell::CopyFigures() {

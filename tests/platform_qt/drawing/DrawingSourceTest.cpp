@@ -10,6 +10,7 @@
 #include "platform/qt/drawing/TileRenderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <map>
 
 #include <link.h>
+#include <sys/stat.h>
 
 namespace kestrava {
 namespace {
@@ -157,12 +159,14 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
     ASSERT_TRUE(Write(Path("blank.pdf"), PdfWithoutPages()));
     ASSERT_TRUE(Write(Path("huge.png"), PngHeaderOnly(60000, 60000)));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.pdf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.pdf")).constData(), 0600), 0); // never opened: it would wait
     const struct {
         const char* File;
         const char* Reason;
     } cases[] = {
         {"missing.pdf", "the file does not exist"},
-        {"folder.pdf", "the file cannot be read"},
+        {"folder.pdf", "the file cannot be read (it is not a regular file)"},
+        {"pipe.pdf", "the file cannot be read (it is not a regular file)"},
         {"empty.pdf", "the file is empty"},
         {"notes.txt", "the file is not a PDF file or a PNG, JPEG, TIFF or BMP image"},
         {"damaged.pdf", "the PDF file is damaged"},

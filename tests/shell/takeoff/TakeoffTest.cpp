@@ -30,10 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kestrava {
 namespace {
@@ -472,6 +475,27 @@ TEST_F(TakeoffTest, BothCsvFormsReadBackToTheNumbersOfTheList) {
     const std::string rfc = ReadFile(dir_.File("rfc.csv"));
     EXPECT_EQ(rfc.substr(0, 10), "\"Figure\",\"");
     EXPECT_NE(rfc.find("\"crosses itself\""), std::string::npos);
+}
+
+// A job or an export saved through a link to something that is not a file (a device, a pipe) never
+// puts a file in its place: refused with a message that names the file, the thing left as it was.
+TEST_F(TakeoffTest, SavingThroughALinkToAPipeIsRefusedAndLeavesIt) {
+    Start();
+    TraceAJob();
+    const std::string pipe = dir_.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* name : {"job.kestrava", "figures.csv"})
+        std::filesystem::create_symlink(pipe, dir_.File(name));
+    dialogs_.Log.clear();
+    EXPECT_FALSE(T().Jobs().SaveTo(Path("job.kestrava")));
+    EXPECT_FALSE(T().ExportTo(Path("figures.csv"), false));
+    ASSERT_EQ(dialogs_.Log.size(), 2u);
+    EXPECT_NE(dialogs_.Log[0].Text.find("could not save the job " + dir_.File("job.kestrava")), std::string::npos);
+    EXPECT_NE(dialogs_.Log[1].Text.find("could not export the figures to " + dir_.File("figures.csv")),
+              std::string::npos);
+    for (const auto& shown : dialogs_.Log) EXPECT_NE(shown.Text.find("not a regular file"), std::string::npos) << shown.Text;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(T().Jobs().Modified());
 }
 
 TEST_F(TakeoffTest, CopyFiguresPutsTabSeparatedRowsOnTheClipboard) {

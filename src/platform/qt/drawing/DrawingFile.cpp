@@ -66,8 +66,13 @@ Probe Examine(const QString& path) {
         probe.Reason = QStringLiteral("the file does not exist");
         return probe;
     }
+    // Only a regular file is opened: a pipe would hold the program until something writes to it.
+    if (!info.isFile()) {
+        probe.Reason = QStringLiteral("the file cannot be read (it is not a regular file)");
+        return probe;
+    }
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         probe.Reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
         return probe;
     }

@@ -99,7 +99,8 @@ struct FdCloser {
 
 std::optional<std::string> Sha256OfFile(const std::string& path, const std::function<bool(double)>& progress,
                                         DigestCode code) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would wait for a writer; only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     const std::unique_ptr<int, FdCloser> closer(new int(fd));
     struct stat info {};

@@ -2,20 +2,33 @@
 
 #include "platform/qt/files/FileHash.h"
 
-#include <QFile>
+#include "platform/AtomicFile.h"
+#include "platform/Profile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrava {
 
 namespace {
 
-// A job of 999 points is some 100 kB; anything this large is not a job file.
-constexpr qint64 LargestJob = 256LL * 1024 * 1024;
+struct FdCloser {
+    void operator()(const int* fd) const {
+        ::close(*fd);
+        delete fd;
+    }
+};
 
 QJsonValue ToQt(const JsonValue& v) {
     switch (v.GetType()) {
@@ -76,21 +89,38 @@ JsonValue QtJobFiles::FromText(const std::string& text) {
 }
 
 JsonValue QtJobFiles::Read(const std::string& path) const {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) throw JobFileError(file.errorString().toStdString());
-    if (file.size() > LargestJob) throw JobFileError("it is far too large to be a job file");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw JobFileError(file.errorString().toStdString());
-    return FromText(bytes.toStdString());
+    // Not blocking: opening a pipe would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw JobFileError(std::strerror(errno));
+    const std::unique_ptr<int, FdCloser> closer(new int(fd));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw JobFileError(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) throw JobFileError("it is not a regular file");
+    const auto tooLarge = [] {
+        return JobFileError("it is far too large to be a job file (more than " +
+                            std::to_string(LargestJobBytes / (1024 * 1024)) + " MB)");
+    };
+    if (info.st_size > LargestJobBytes) throw tooLarge();
+    // The file may grow while it is read: never more than the bound.
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw JobFileError(std::strerror(errno));
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(LargestJobBytes)) throw tooLarge();
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return FromText(text);
 }
 
 void QtJobFiles::Write(const std::string& path, const JsonValue& document) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) throw JobFileError(file.errorString().toStdString());
-    const std::string text = ToText(document);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        throw JobFileError(file.errorString().toStdString());
+    try {
+        atomic_file::Replace(path, ToText(document));
+    } catch (const ProfileError& e) {
+        throw JobFileError(e.what());
+    }
 }
 
 std::optional<std::string> QtJobFiles::Sha256(const std::string& path) const { return Sha256OfFile(path); }
