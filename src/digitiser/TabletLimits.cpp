@@ -5,7 +5,7 @@
 namespace kestrava {
 
 bool UsableResolution(double linesPerMm) {
-    return std::isfinite(linesPerMm) && linesPerMm > 0;
+    return std::isfinite(linesPerMm) && linesPerMm >= MinResolutionPerMm;
 }
 
 bool UsableTabletSize(double millimetres) {

@@ -264,7 +264,8 @@ TEST_F(TabletConfigTest, OkRefusesAResolutionOrSizeThatCannotBeUsed) {
     const Case cases[] = {
         {"0", "457", "304", false, resolution},     {"", "457", "304", false, resolution},
         {"-100", "457", "304", false, resolution},  {"abc", "457", "304", false, resolution},
-        {"1e400", "457", "304", false, resolution}, {"100", "10001", "304", false, width},
+        {"1e400", "457", "304", false, resolution}, {"1e-320", "457", "304", false, resolution},
+        {"100", "10001", "304", false, width},
         {"100", "1e308", "304", false, width},      {"100", "-1", "304", false, width},
         {"100", "457", "20000", false, height},     {"100", "394", "12", true, width},
         {"100", "457", "1e400", false, nullptr},    {"100", "10000", "10000", false, nullptr},

@@ -3,6 +3,9 @@
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
 
+#include "calibration/ScaleLimits.h"
+#include "digitiser/TabletLimits.h"
+
 #include <cmath>
 
 namespace kestrava {
@@ -118,6 +121,18 @@ double Number(const JsonValue& object, const std::string& key) {
     return v;
 }
 
+// A number that typed input would take too: a job the program could not have saved is refused, so that
+// nothing in it turns into an infinite length or a number the next save cannot write.
+double Usable(const JsonValue& object, const std::string& key, bool (*usable)(double)) {
+    const double v = Number(object, key);
+    if (!usable(v)) Fail("the field \"" + key + "\" is out of range");
+    return v;
+}
+
+// A point or a label, in tablet counts: far beyond any tablet (10 m at 100000 lines per mm) is a
+// damaged job.
+bool UsableCoordinate(double counts) { return std::abs(counts) <= 1e12; }
+
 int Integer(const JsonValue& object, const std::string& key, int low, int high) {
     const double v = Number(object, key);
     if (v != std::floor(v) || v < low || v > high) Fail("the field \"" + key + "\" is out of range");
@@ -151,8 +166,8 @@ std::vector<double> NumberList(const JsonValue& object, const std::string& key) 
 FigureCalibration CalibrationFrom(const JsonValue& o) {
     if (o.GetType() != JsonValue::Type::Object) Fail("a calibration is not an object");
     FigureCalibration c;
-    c.Resolution = Number(o, "resolution");
-    c.Scale = Number(o, "scale");
+    c.Resolution = Usable(o, "resolution", UsableResolution);
+    c.Scale = Usable(o, "scale", UsableScale);
     c.Units = Text(o, "units");
     c.UnitsPerMetre = Number(o, "unitsPerMetre");
     c.SlopeFactor = Number(o, "slopeFactor");
@@ -220,7 +235,9 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document) {
             if (xy.GetType() != JsonValue::Type::Array || xy.Items().size() != 2 ||
                 xy.Items()[0].GetType() != JsonValue::Type::Number || xy.Items()[1].GetType() != JsonValue::Type::Number)
                 Fail("a point of the plan is not a pair of numbers");
-            plan.push_back({xy.Items()[0].AsNumber(), xy.Items()[1].AsNumber(), false, 0});
+            const double x = xy.Items()[0].AsNumber(), y = xy.Items()[1].AsNumber();
+            if (!UsableCoordinate(x) || !UsableCoordinate(y)) Fail("a point of the plan is out of range");
+            plan.push_back({x, y, false, 0});
         }
         plan.back().End = true;
         plan.back().Letter = letter;
@@ -325,10 +342,9 @@ Job JobFromJson(const JsonValue& doc) {
 
     Job job;
     const JsonValue& tablet = Need(doc, "tablet", JsonValue::Type::Object);
-    job.Resolution = Number(tablet, "resolution");
-    if (!(job.Resolution > 0)) Fail("the tablet resolution is not above 0");
-    job.TabletWidth = Number(tablet, "width");
-    job.TabletHeight = Number(tablet, "height");
+    job.Resolution = Usable(tablet, "resolution", UsableResolution);
+    job.TabletWidth = Usable(tablet, "width", UsableTabletSize);
+    job.TabletHeight = Usable(tablet, "height", UsableTabletSize);
     job.Calibration = CalibrationFrom(Need(doc, "calibration", JsonValue::Type::Object));
     job.Plan = PlanFrom(doc);
     for (const JsonValue& f : Items(doc, "figures")) job.Figures.push_back(FigureFrom(f));
@@ -348,7 +364,8 @@ Job JobFromJson(const JsonValue& doc) {
     }
     for (const JsonValue& l : Items(doc, "labels")) {
         if (l.GetType() != JsonValue::Type::Object) Fail("a label is not an object");
-        job.Labels.push_back({static_cast<float>(Number(l, "x")), static_cast<float>(Number(l, "y")), Text(l, "text")});
+        job.Labels.push_back({static_cast<float>(Usable(l, "x", UsableCoordinate)),
+                              static_cast<float>(Usable(l, "y", UsableCoordinate)), Text(l, "text")});
     }
     const JsonValue& results = Need(doc, "results", JsonValue::Type::Object);
     job.Totals.CurrentLength = Number(results, "currentLength");

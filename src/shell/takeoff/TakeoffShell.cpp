@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace kestrava {
 
 namespace {
@@ -47,7 +49,7 @@ std::optional<PlaneTransform> RegistrationFrom(const JsonValue& r) {
     const char* keys[] = {"a", "b", "c", "d", "tx", "ty"};
     for (int i = 0; i < 6; ++i) {
         const JsonValue* x = m->Find(keys[i]);
-        if (!x || x->GetType() != JsonValue::Type::Number) return std::nullopt;
+        if (!x || x->GetType() != JsonValue::Type::Number || !std::isfinite(x->AsNumber())) return std::nullopt;
         v[i] = x->AsNumber();
     }
     PlaneTransform t{v[0], v[1], v[2], v[3], v[4], v[5]};
@@ -58,6 +60,12 @@ std::optional<PlaneTransform> RegistrationFrom(const JsonValue& r) {
 double NumberOr(const JsonValue& o, const char* key, double otherwise) {
     const JsonValue* v = o.Find(key);
     return v && v->GetType() == JsonValue::Type::Number ? v->AsNumber() : otherwise;
+}
+
+// How many points the registration was made from; 0 when the job says nothing that can be a count.
+int RegistrationPoints(const JsonValue& r) {
+    const double points = NumberOr(r, "points", 0);
+    return points >= 0 && points <= 1000 ? static_cast<int>(points) : 0;
 }
 
 char LocaleDecimal() {
@@ -103,7 +111,7 @@ void TakeoffShell::UseDrawings(DrawingCommands& drawings) {
         if (!drawings.Open(file, drawing->Page)) return;
         if (const auto t = RegistrationFrom(drawing->Registration))
             session_.Drawings().Register(*t, NumberOr(drawing->Registration, "rmsMm", 0),
-                                         static_cast<int>(NumberOr(drawing->Registration, "points", 0)));
+                                         RegistrationPoints(drawing->Registration));
         session_.DrawingChanged();
     };
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrava::testing {
 namespace {
@@ -103,7 +104,47 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
          },
          "the field \"nextLetter\" is out of range"},
     };
-    for (const Case& c : cases) {
+    // Numbers typed input would not take, which the program could not save again.
+    const auto setIn = [](const char* object, const char* key, double value) {
+        return [=](JsonValue& d) {
+            JsonValue o = *d.Find(object);
+            o.Set(key, value);
+            d.Set(object, o);
+        };
+    };
+    const auto firstOf = [](const char* list, const std::function<void(JsonValue&)>& change) {
+        return [=](JsonValue& d) {
+            JsonValue items = *d.Find(list);
+            JsonValue first = items.Items().at(0);
+            change(first);
+            JsonValue changed = JsonValue::Array();
+            changed.Push(first);
+            for (std::size_t i = 1; i < items.Items().size(); ++i) changed.Push(items.Items()[i]);
+            d.Set(list, changed);
+        };
+    };
+    const Case numbers[] = {
+        {"resolution 1e-300", setIn("tablet", "resolution", 1e-300), "the field \"resolution\" is out of range"},
+        {"subnormal resolution", setIn("tablet", "resolution", 1e-320), "the field \"resolution\" is out of range"},
+        {"tablet 1e308 wide", setIn("tablet", "width", 1e308), "the field \"width\" is out of range"},
+        {"scale 1:1e300", setIn("calibration", "scale", 1e300), "the field \"scale\" is out of range"},
+        {"label at 1e308", firstOf("labels", [](JsonValue& l) { l.Set("x", 1e308); }),
+         "the field \"x\" is out of range"},
+        {"point at 1e308",
+         firstOf("plan",
+                 [](JsonValue& e) {
+                     JsonValue points = JsonValue::Array();
+                     JsonValue xy = JsonValue::Array();
+                     xy.Push(1e308);
+                     xy.Push(0);
+                     points.Push(xy);
+                     e.Set("points", points);
+                 }),
+         "a point of the plan is out of range"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(numbers), std::end(numbers));
+    for (const Case& c : all) {
         JsonValue doc = good;
         c.Change(doc);
         try {

@@ -63,7 +63,8 @@ TEST_F(StoredSettingsRepairTest, ResolutionsThatCannotBeUsedBecome100LinesPerInc
         const char* Stored;
         const char* Unit;
     };
-    const Case cases[] = {{"0", "LPI"}, {"", "LPMM"}, {"-50", "LPI"}, {"abc", "LPMM"}, {"1e400", "LPI"}};
+    const Case cases[] = {{"0", "LPI"}, {"", "LPMM"}, {"-50", "LPI"}, {"abc", "LPMM"}, {"1e400", "LPI"},
+                          {"1e-320", "LPMM"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         profile.Set("Resolution", c.Stored);

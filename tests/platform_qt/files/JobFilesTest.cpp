@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include <sys/resource.h>
@@ -71,6 +72,23 @@ TEST(JobFiles, ASaveThatFailsPartWayLeavesTheOldJobAndSaysWhy) {
     }
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"site.kestrava"}); // no temporary file left
+}
+
+// A number that is not finite would be written as null, and the job could not be opened again.
+TEST(JobFiles, AJobWithANumberThatIsNotFiniteIsNotWritten) {
+    TempDir dir;
+    QtJobFiles files;
+    const std::string path = dir.File("site.kestrava");
+    files.Write(path, JobOf(10));
+    const std::string old = ReadFile(path);
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        JsonValue job = JobOf(10);
+        JsonValue tablet = JsonValue::Object();
+        tablet.Set("resolution", bad);
+        job.Set("tablet", tablet);
+        EXPECT_THROW(files.Write(path, job), JobFileError);
+        EXPECT_EQ(ReadFile(path), old);
+    }
 }
 
 TEST(JobFiles, ASaveRemovesTheTemporaryFilesOfSavesCutShort) {

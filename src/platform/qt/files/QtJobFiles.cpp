@@ -12,6 +12,7 @@
 #include <QJsonValue>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -34,7 +35,10 @@ QJsonValue ToQt(const JsonValue& v) {
     switch (v.GetType()) {
     case JsonValue::Type::Null: return QJsonValue(QJsonValue::Null);
     case JsonValue::Type::Bool: return QJsonValue(v.AsBool());
-    case JsonValue::Type::Number: return QJsonValue(v.AsNumber());
+    case JsonValue::Type::Number:
+        // Qt would write it as null, and the job could not be opened again.
+        if (!std::isfinite(v.AsNumber())) throw JobFileError("the job holds a number that is not finite");
+        return QJsonValue(v.AsNumber());
     case JsonValue::Type::String: return QJsonValue(QString::fromStdString(v.AsString()));
     case JsonValue::Type::Array: {
         QJsonArray a;
