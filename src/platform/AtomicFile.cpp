@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Profile.h"
 
 #include <cerrno>
@@ -25,7 +26,7 @@ constexpr bool SyncToDisk = false;
 constexpr bool SyncToDisk = true;
 #endif
 
-std::string SystemReason(const std::string& what, int error = errno) { return what + ": " + std::strerror(error); }
+std::string SystemReason(const std::string& what, int error = errno) { return what + ": " + ErrorText(error); }
 
 // What the last part of `path` finally names once its symbolic links are followed (a link's folders
 // may be links too; rename goes through those).

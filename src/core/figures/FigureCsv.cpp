@@ -2,11 +2,20 @@
 
 #include "platform/Numbers.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace kestrava {
 
 namespace {
 
-std::string Field(const std::string& text, const CsvForm& form) {
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool RunAsFormula(const std::string& text) { return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos; }
+
+std::string Field(const std::string& cell, const CsvForm& form) {
+    // The apostrophe makes it text: what the list shows, not what a formula of it would give.
+    const std::string text = RunAsFormula(cell) ? "'" + cell : cell;
     if (form.Separator == '\t') {
         std::string plain = text;
         for (char& c : plain)
@@ -24,8 +33,15 @@ std::string Field(const std::string& text, const CsvForm& form) {
 }
 
 std::string NumberField(const FigureCell& cell, const CsvForm& form) {
-    if (!cell.Number) return "";
+    if (!cell.Number || !std::isfinite(*cell.Number)) return "";
     std::string text = numbers::General(*cell.Number);
+    // Fifteen digits of a number near the largest double read back as infinity: all it needs, then.
+    double back = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), back).ec != std::errc()) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *cell.Number).ptr;
+        text.assign(digits, end);
+    }
     for (char& c : text)
         if (c == '.') c = form.Decimal;
     return text;

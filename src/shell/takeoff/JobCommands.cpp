@@ -107,10 +107,10 @@ void JobCommands::Open() {
                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                : QFileInfo(path_).absolutePath();
     const QString path = prompts_.AskPath(false, folder);
-    if (!path.isEmpty()) OpenFile(path);
+    if (!path.isEmpty()) OpenFile(path, false);
 }
 
-bool JobCommands::OpenFile(const QString& path) {
+bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
     Job job;
     try {
         job = JobFromJson(files_.Read(path.toStdString()));
@@ -139,7 +139,7 @@ bool JobCommands::OpenFile(const QString& path) {
             return false;
         if (!problem.empty()) job.Drawing.reset();
     }
-    if (!SettleUnsaved(false)) return false;
+    if (askUnsaved && !SettleUnsaved(false)) return false;
     session_.RestoreJob(job);
     drawing_ = job.Drawing;
     if (ShowDrawing) ShowDrawing(job.Drawing, path);

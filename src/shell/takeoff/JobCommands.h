@@ -41,7 +41,7 @@ public:
     void Open();
     // Opens the job at `path` (after the question when the present one is unsaved). False when the
     // job was refused or the user kept the present one.
-    bool OpenFile(const QString& path);
+    bool OpenFile(const QString& path) { return OpenFile(path, true); }
     // Writes the job to `path`; false (after a message) when it could not be written.
     bool SaveTo(const QString& path);
     // The program may end: no job in use, nothing changed since it was saved, or the user answered.
@@ -55,6 +55,8 @@ public:
 private:
     // Asks about an unsaved job; false when the user cancels or its save fails.
     bool SettleUnsaved(bool onlyNamedJob);
+    // `askUnsaved` false: the user has answered about the present job already.
+    bool OpenFile(const QString& path, bool askUnsaved);
     void ShowTitle();
     void Fail(const std::string& action, const QString& path, const std::string& reason);
     std::optional<JobDrawing> Drawing(const QString& jobPath) const;

@@ -329,6 +329,15 @@ TEST_F(TakeoffTest, AnUnsavedJobAsksBeforeTheProgramEndsOrAnotherOpens) {
     EXPECT_FALSE(T().Jobs().OpenFile(Path("site-a.kestrava")));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Look(), now);
+    // Open Job from the menu asks once, before the file is chosen: Discard opens the job chosen.
+    T().Jobs().Ask().AskPath = [this](bool, const QString&) { return Path("site-a.kestrava"); };
+    answer = JobCommands::Keep::Discard;
+    asked = 0;
+    ASSERT_TRUE(T().Run("MnuOpenJob"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(T().Jobs().Modified());
+    Square(3500, 100, 500);
+    answer = JobCommands::Keep::Cancel;
     // Save: the change is in the file, and the program ends.
     answer = JobCommands::Keep::Save;
     S().Command("MnuExit");

@@ -3,6 +3,7 @@
 #include "platform/qt/files/FileHash.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Profile.h"
 
 #include <QJsonArray>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -95,10 +95,10 @@ JsonValue QtJobFiles::FromText(const std::string& text) {
 JsonValue QtJobFiles::Read(const std::string& path) const {
     // Not blocking: opening a pipe would wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw JobFileError(std::strerror(errno));
+    if (fd < 0) throw JobFileError(ErrorText(errno));
     const std::unique_ptr<int, FdCloser> closer(new int(fd));
     struct stat info {};
-    if (::fstat(fd, &info) != 0) throw JobFileError(std::strerror(errno));
+    if (::fstat(fd, &info) != 0) throw JobFileError(ErrorText(errno));
     if (!S_ISREG(info.st_mode)) throw JobFileError("it is not a regular file");
     const auto tooLarge = [] {
         return JobFileError("it is far too large to be a job file (more than " +
@@ -111,7 +111,7 @@ JsonValue QtJobFiles::Read(const std::string& path) const {
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw JobFileError(std::strerror(errno));
+        if (n < 0) throw JobFileError(ErrorText(errno));
         if (n == 0) break;
         if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(LargestJobBytes)) throw tooLarge();
         text.append(chunk, static_cast<std::size_t>(n));
