@@ -89,7 +89,7 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     DrawingState state;
     drawing_file::Opened opened;
     if (probe.Pdf) {
-        if (page && (*page < 0 || *page >= probe.PageCount)) page.reset();
+        // A page asked for that the file does not have is refused below, naming it and the pages there are.
         if (!page && probe.PageCount > 1) {
             page = questions_.ChoosePage(probe, name);
             if (!page) return false;

@@ -269,6 +269,14 @@ TEST_F(DrawingWindowTest, PdfWithSeveralPagesAsksForThePage) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(S().Drawings().State().Page, 2);
     EXPECT_EQ(Text("TxtDrawing"), "set.pdf (page 3 of 3)");
+    // A page past the end (a job's drawing that lost pages) is refused, never another page in its place.
+    dialogs_.Log.clear();
+    EXPECT_FALSE(W().Drawings().Open(Path("set.pdf"), 7));
+    ASSERT_EQ(dialogs_.Log.size(), 1u);
+    EXPECT_NE(dialogs_.Log[0].Text.find("page 8 is not in the file, which has 3 page(s)"), std::string::npos)
+        << dialogs_.Log[0].Text;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(S().Drawings().State().Page, 2);
 }
 
 // The wheel zooms about the pointer; the middle button pans a magnified view but stays a measuring
