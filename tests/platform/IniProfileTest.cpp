@@ -1,6 +1,7 @@
 #include "platform/IniProfile.h"
 
 #include "TempDir.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace kestrava {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ReadFile;
 using testing::WriteFile;
 namespace fs = std::filesystem;
@@ -354,28 +356,6 @@ TEST_F(IniProfileTest, FailedCommitInAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(path), OldFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Kestrava.Ini"});
 }
-
-// Lets a write fail part-way through: the process may not grow any file past `bytes`.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 TEST_F(IniProfileTest, CommitThatFailsPartWayLeavesTheOldFile) {
     WithFile(OldFile);

@@ -2,15 +2,14 @@
 #include "platform/qt/files/QtJobFiles.h"
 
 #include "platform/TempDir.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,26 +32,6 @@ std::vector<std::string> FolderNames(const fs::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Writes beyond `bytes` in any file fail with EFBIG, as on a disk that fills part-way through a save.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = SIG_DFL;
-};
 
 TEST(JobFiles, ASaveThatFailsPartWayLeavesTheOldJobAndSaysWhy) {
     TempDir dir;
