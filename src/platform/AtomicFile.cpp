@@ -105,6 +105,24 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Everything `fd` holds, up to `maxBytes`; nothing with errno set when a read fails, or with errno
+// EFBIG when there is more than `maxBytes`.
+std::optional<std::string> ReadUpTo(int fd, std::size_t maxBytes) {
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return content;
+        if (static_cast<std::size_t>(n) > maxBytes - content.size()) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
@@ -121,22 +139,37 @@ std::optional<std::string> Read(const std::string& path) {
         ::close(fd);
         return std::string();
     }
-    std::string content;
-    if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            std::string reason = SystemReason("cannot read " + path);
-            ::close(fd);
-            throw ProfileError(path, reason);
-        }
-        if (n == 0) break;
-        content.append(chunk, static_cast<std::size_t>(n));
-    }
+    std::optional<std::string> content = ReadUpTo(fd, std::string::npos);
+    const int error = errno;
     ::close(fd);
+    if (!content) throw ProfileError(path, SystemReason("cannot read " + path, error));
     return content;
+}
+
+RegularFile ReadRegular(const std::string& path, std::size_t maxBytes) {
+    RegularFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ProfileError(path, ErrorText(errno));
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (!known || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ProfileError(path, known ? "it is not a regular file" : ErrorText(error));
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        file.TooLarge = true;
+        return file;
+    }
+    // The file may grow while it is read: never more than the bound.
+    std::optional<std::string> content = ReadUpTo(fd, maxBytes);
+    const int readError = errno;
+    ::close(fd);
+    if (!content && readError != EFBIG) throw ProfileError(path, ErrorText(readError));
+    if (content) file.Text = std::move(*content);
+    file.TooLarge = !content;
+    return file;
 }
 
 void Replace(const std::string& path, const std::string& text) {

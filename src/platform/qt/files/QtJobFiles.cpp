@@ -3,7 +3,6 @@
 #include "platform/qt/files/FileHash.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/ErrorText.h"
 #include "platform/Profile.h"
 
 #include <QJsonArray>
@@ -12,24 +11,11 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
-#include <cerrno>
 #include <cmath>
-#include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kestrava {
 
 namespace {
-
-struct FdCloser {
-    void operator()(const int* fd) const {
-        ::close(*fd);
-        delete fd;
-    }
-};
 
 QJsonValue ToQt(const JsonValue& v) {
     switch (v.GetType()) {
@@ -93,30 +79,16 @@ JsonValue QtJobFiles::FromText(const std::string& text) {
 }
 
 JsonValue QtJobFiles::Read(const std::string& path) const {
-    // Not blocking: opening a pipe would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw JobFileError(ErrorText(errno));
-    const std::unique_ptr<int, FdCloser> closer(new int(fd));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw JobFileError(ErrorText(errno));
-    if (!S_ISREG(info.st_mode)) throw JobFileError("it is not a regular file");
-    const auto tooLarge = [] {
-        return JobFileError("it is far too large to be a job file (more than " +
-                            std::to_string(LargestJobBytes / (1024 * 1024)) + " MB)");
-    };
-    if (info.st_size > LargestJobBytes) throw tooLarge();
-    // The file may grow while it is read: never more than the bound.
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw JobFileError(ErrorText(errno));
-        if (n == 0) break;
-        if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(LargestJobBytes)) throw tooLarge();
-        text.append(chunk, static_cast<std::size_t>(n));
+    atomic_file::RegularFile file;
+    try {
+        file = atomic_file::ReadRegular(path, static_cast<std::size_t>(LargestJobBytes));
+    } catch (const ProfileError& e) {
+        throw JobFileError(e.what());
     }
-    return FromText(text);
+    if (file.TooLarge)
+        throw JobFileError("it is far too large to be a job file (more than " +
+                           std::to_string(LargestJobBytes / (1024 * 1024)) + " MB)");
+    return FromText(file.Text);
 }
 
 void QtJobFiles::Write(const std::string& path, const JsonValue& document) {
