@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <sys/file.h>
@@ -260,6 +262,55 @@ TEST_F(QtSerialPortTest, UnreadInputKeepsOnlyTheNewestBytes) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_GT(at, stream.size() / 2);
     for (const std::string& piece : pieces) EXPECT_NE(stream.find(piece), std::string::npos);
+}
+
+// The program's listener shows a message box from inside its call: an event loop of its own, during
+// which a flood goes on. The port must hold only a bounded amount, and read on once the box is gone.
+TEST_F(QtSerialPortTest, FloodWhileTheListenerShowsABoxStaysBounded) {
+    class BoxListener : public RecordingListener {
+      public:
+        std::function<void()> Box;
+        void OnBytesReceived() override {
+            RecordingListener::OnBytesReceived();
+            if (Box) std::exchange(Box, nullptr)();
+        }
+    } boxed;
+    port->SetListener(&boxed);
+    port->SetPortOpen(true);
+    const std::string chunk(4096, 'x');
+    const std::size_t flood = 4 * 1024 * 1024;
+    std::size_t written = 0, most = 0;
+    boxed.Box = [&] {
+        // Written until the terminal stops taking bytes for many turns of the loop in a row, which is
+        // what a port that has stopped reading looks like, or until the whole flood went in.
+        int refused = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                std::size_t turn = 0, n = 0;
+                while (turn < 1024 * 1024 && (n = pty.Write(chunk)) > 0) turn += n;
+                written += turn;
+                refused = turn == 0 ? refused + 1 : 0;
+                most = std::max(most, port->PortBufferedBytes());
+                return written >= flood || refused > 20;
+            },
+            20000);
+    };
+    ASSERT_TRUE(pty.Write("start\n") > 0);
+    ASSERT_TRUE(WaitFor([&] { return !boxed.Box && boxed.Received > 0; }));
+    EXPECT_LE(most, QtSerialPort::PortBufferLimit);
+    EXPECT_LT(written, flood);
+    // After the box: what was held back is read, and new bytes reach the program again.
+    port->Input();
+    ASSERT_TRUE(WaitFor([&] {
+        (void)port->Input();
+        return pty.Write("end\n") > 0 && port->PortBufferedBytes() == 0;
+    }));
+    std::string tail;
+    ASSERT_TRUE(WaitFor([&] {
+        tail += port->Input();
+        return tail.find("end\n") != std::string::npos;
+    }));
+    port->SetListener(&listener);
 }
 
 TEST_F(QtSerialPortTest, WakeThresholdReachesTheTerminalAndSurvivesOtherSettings) {

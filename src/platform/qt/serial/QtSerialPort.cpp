@@ -31,6 +31,7 @@ QtSerialPort::QtSerialPort(std::function<std::string(int port)> deviceForPort, Q
     : QObject(parent), deviceForPort_(std::move(deviceForPort)), port_(new QSerialPort(this)),
       linePoll_(new QTimer(this)) {
     ParseSettings(settingsText_, line_);
+    port_->setReadBufferSize(static_cast<qint64>(PortBufferLimit));
     linePoll_->setInterval(LinePollMilliseconds);
     connect(linePoll_, &QTimer::timeout, this, &QtSerialPort::PollLines);
     connect(port_, &QSerialPort::readyRead, this, &QtSerialPort::OnReadyRead);
@@ -260,6 +261,7 @@ int QtSerialPort::CommEvent() const {
 }
 
 void QtSerialPort::OnReadyRead() {
+    if (!port_->isOpen()) return;
     const QByteArray chunk = port_->readAll();
     RaiseAll(CounterEvents());
     if (!port_->isOpen()) return; // a listener closed the port
@@ -285,6 +287,14 @@ void QtSerialPort::OnReadyRead() {
     // bytes are kept, so memory stays the same under any flood.
     if (input_.size() > InBufferLimit) input_.erase(0, input_.size() - InBufferLimit);
     if (grew && listener_) listener_->OnBytesReceived();
+    // Bytes that came while the listener was busy are not announced again, and a full buffer stops
+    // the port reading: take them from the event loop.
+    if (port_->isOpen() && port_->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &QtSerialPort::OnReadyRead, Qt::QueuedConnection);
+}
+
+std::size_t QtSerialPort::PortBufferedBytes() const {
+    return port_->isOpen() ? static_cast<std::size_t>(port_->bytesAvailable()) : 0;
 }
 
 void QtSerialPort::OnBytesWritten() {

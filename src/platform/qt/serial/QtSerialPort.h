@@ -44,6 +44,11 @@ class QtSerialPort : public QObject, public SerialPort {
 
     // Received bytes kept unread at most; older ones are dropped. Many bursts of 18 bytes.
     static constexpr std::size_t InBufferLimit = 1024;
+    // Bytes the port itself holds at most before the program takes them. While a listener is still
+    // inside its call (a message box up) Qt reads on but does not say so again, so without this bound
+    // its own buffer grows with every byte of a flood; with it the terminal holds back the rest.
+    static constexpr std::size_t PortBufferLimit = 64 * 1024;
+    std::size_t PortBufferedBytes() const;
 
     // The modem lines are waited for on a thread of their own that wakes the program only when one
     // changes; the driver's error counters are read when bytes come (an overrun only happens then). Only
