@@ -66,6 +66,27 @@ inline QByteArray PdfWithoutPages() {
            QByteArrayLiteral("\n%%EOF\n");
 }
 
+// A one-page PDF whose page is `width` by `height` points, with one line drawn on it.
+inline QByteArray PdfOfPageSize(const QByteArray& width, const QByteArray& height) {
+    const QByteArray content = QByteArrayLiteral("0 0 m 100 100 l S");
+    const QByteArray objects[] = {
+        QByteArrayLiteral("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"),
+        QByteArrayLiteral("2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"),
+        QByteArrayLiteral("3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + width + " " + height +
+            QByteArrayLiteral("] /Contents 4 0 R >>\nendobj\n"),
+        QByteArrayLiteral("4 0 obj\n<< /Length ") + QByteArray::number(content.size()) +
+            QByteArrayLiteral(" >>\nstream\n") + content + QByteArrayLiteral("\nendstream\nendobj\n")};
+    QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n");
+    QByteArray xref = QByteArrayLiteral("xref\n0 5\n0000000000 65535 f \n");
+    for (const QByteArray& object : objects) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + QByteArrayLiteral(" 00000 n \n");
+        pdf += object;
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + xref + QByteArrayLiteral("trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n") + start +
+           QByteArrayLiteral("\n%%EOF\n");
+}
+
 inline bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

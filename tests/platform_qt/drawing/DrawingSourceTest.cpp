@@ -203,6 +203,26 @@ TEST_F(DrawingSourceTest, DamagedScansWrongPagesAndResolutionsAreRefused) {
     EXPECT_EQ(third.Reason, QStringLiteral("page 3 is not in the file, which has 2 page(s)"));
     EXPECT_FALSE(drawing_file::PagePreview(pdf, 1, 100).isNull());
 
+    // A page larger than any roll, or too thin to hold a figure, is refused; the longest roll opens.
+    const struct {
+        const char* Width;
+        const char* Height;
+        const char* Reason; // empty: opens
+    } sizes[] = {
+        {"1000000", "1000000", "page 1 is 3.528e+05 by 3.528e+05 mm; a page to measure on is 1 mm to 100 m a side"},
+        {"1000", "0.001", "page 1 is 352.8 by 0.0003528 mm; a page to measure on is 1 mm to 100 m a side"},
+        {"283000", "4600", ""},
+    };
+    for (const auto& size : sizes) {
+        const QString file = Path((std::string("page-") + size.Width + ".pdf").c_str());
+        ASSERT_TRUE(Write(file, PdfOfPageSize(size.Width, size.Height)));
+        const drawing_file::Probe probe = drawing_file::Examine(file);
+        ASSERT_TRUE(probe.Ok) << probe.Reason.toStdString();
+        const drawing_file::Opened page = drawing_file::OpenPage(probe, 0);
+        EXPECT_EQ(page.Reason.toStdString(), size.Reason) << size.Width;
+        EXPECT_EQ(page.Source == nullptr, *size.Reason != 0) << size.Width;
+    }
+
     ASSERT_TRUE(drawing_maker::WriteScan(Path("plain.png"), {}, 100, false));
     const drawing_file::Probe plain = drawing_file::Examine(Path("plain.png"));
     drawing_file::Scan read = drawing_file::ReadScan(Path("plain.png"), plain);

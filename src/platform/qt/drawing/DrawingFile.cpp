@@ -131,8 +131,19 @@ Opened OpenPage(const Probe& probe, int page) {
         return opened;
     }
     auto source = std::make_shared<PdfDrawing>(probe.Document, page);
-    if (!(source->WidthMm() > 0) || !(source->HeightMm() > 0)) {
+    const double shorter = std::min(source->WidthMm(), source->HeightMm());
+    const double longer = std::max(source->WidthMm(), source->HeightMm());
+    if (!(shorter > 0)) {
         opened.Reason = QStringLiteral("page %1 has no size").arg(page + 1);
+        return opened;
+    }
+    if (shorter < SmallestPageSideMm || longer > LargestPageSideMm) {
+        opened.Reason = QStringLiteral("page %1 is %2 by %3 mm; a page to measure on is %4 mm to %5 m a side")
+                            .arg(page + 1)
+                            .arg(source->WidthMm(), 0, 'g', 4)
+                            .arg(source->HeightMm(), 0, 'g', 4)
+                            .arg(SmallestPageSideMm, 0, 'g', 4)
+                            .arg(LargestPageSideMm / 1000, 0, 'g', 4);
         return opened;
     }
     opened.Source = std::move(source);

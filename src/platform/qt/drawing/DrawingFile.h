@@ -23,6 +23,9 @@ inline constexpr qint64 ReadLimitBytes = 1024LL * 1024 * 1024;
 inline constexpr qint64 KeptBytes = DefaultScanMemoryBytes;
 inline constexpr qint64 StreamLimitBytes = 16LL * 1024 * 1024 * 1024;
 // Dots per inch a scan may plausibly have; outside them (or with none) the user is asked.
+// A page's sides: from a small label to the longest roll a plotter takes.
+inline constexpr double SmallestPageSideMm = 1;
+inline constexpr double LargestPageSideMm = 100000;
 inline constexpr double LowestDpi = 50;
 inline constexpr double HighestDpi = 4800;
 
