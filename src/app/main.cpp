@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     // desktop asks.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     kestrava::PrepareWindowSystem();
+    std::optional<kestrava::DisplayConnectionGuard> connecting(std::in_place);
     QApplication app(argc, argv);
+    connecting.reset();
     kestrava::SetUpApplication(KESTRAVA_VERSION);
 
     std::vector<std::string> args;

@@ -11,4 +11,16 @@ namespace kestrava {
 // Helper threads that Qt starts for large fills end when they are done.
 void PrepareWindowSystem();
 
+// While the application object connects to the display: when no display can be reached, one line
+// that says so and how to start the program goes to standard error and the program ends with
+// status 1, in place of the toolkit's abort and its advice to reinstall. What the toolkit says on
+// the way is passed on once the connection stands.
+class DisplayConnectionGuard {
+  public:
+    DisplayConnectionGuard();
+    ~DisplayConnectionGuard();
+    DisplayConnectionGuard(const DisplayConnectionGuard&) = delete;
+    DisplayConnectionGuard& operator=(const DisplayConnectionGuard&) = delete;
+};
+
 } // namespace kestrava
