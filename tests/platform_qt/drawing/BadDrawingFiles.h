@@ -66,14 +66,15 @@ inline QByteArray PdfWithoutPages() {
            QByteArrayLiteral("\n%%EOF\n");
 }
 
-// A one-page PDF whose page is `width` by `height` points, with one line drawn on it.
-inline QByteArray PdfOfPageSize(const QByteArray& width, const QByteArray& height) {
+// A one-page PDF whose page is `width` by `height` points, with one line drawn on it and the page's
+// dictionary holding `pageKeys` as well.
+inline QByteArray PdfOfPageSize(const QByteArray& width, const QByteArray& height, const QByteArray& pageKeys = {}) {
     const QByteArray content = QByteArrayLiteral("0 0 m 100 100 l S");
     const QByteArray objects[] = {
         QByteArrayLiteral("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"),
         QByteArrayLiteral("2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"),
         QByteArrayLiteral("3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + width + " " + height +
-            QByteArrayLiteral("] /Contents 4 0 R >>\nendobj\n"),
+            QByteArrayLiteral("] /Contents 4 0 R ") + pageKeys + QByteArrayLiteral(" >>\nendobj\n"),
         QByteArrayLiteral("4 0 obj\n<< /Length ") + QByteArray::number(content.size()) +
             QByteArrayLiteral(" >>\nstream\n") + content + QByteArrayLiteral("\nendstream\nendobj\n")};
     QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n");

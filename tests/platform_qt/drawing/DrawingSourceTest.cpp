@@ -236,6 +236,60 @@ TEST_F(DrawingSourceTest, DamagedScansWrongPagesAndResolutionsAreRefused) {
     EXPECT_NEAR(opened.Source->WidthMm(), 420, 0.3);
 }
 
+// The scales a page states in its viewports come with the page; damaged ones are left out with a note.
+TEST_F(DrawingSourceTest, APageStatesItsOwnScalesInItsViewports) {
+    using namespace test::bad_drawing;
+    const auto viewport = [](const char* box, const char* measure) {
+        return QByteArrayLiteral("<< /Type /Viewport /BBox [") + box + QByteArrayLiteral("] /Measure ") + measure +
+               QByteArrayLiteral(" >>");
+    };
+    // 1:100 in metres: a point of paper is 0.0352777... m.
+    const char* metres = "<< /Type /Measure /Subtype /RL /R (1:100) /X [<< /Type /NumberFormat /U (m) "
+                         "/C 0.03527777777777778 /D 100 >>] >>";
+    const char* damaged = "<< /Type /Measure /Subtype /RL /R (1:0) /X [<< /U (m) /C (none) >>] >>";
+    const struct {
+        const char* Name;
+        QByteArray PageKeys;
+        int Regions;
+        const char* Note; // the first note, or empty
+    } cases[] = {
+        {"stated", "/Rotate 90 /VP [" + viewport("100 100 300 200", metres) + "]", 1, ""},
+        {"damaged", "/VP [" + viewport("100 100 300 200", damaged) + "]", 0,
+         "Viewport 1 has no usable conversion factor: its scale is left out."},
+        {"missing", QByteArrayLiteral("/VP [9 0 R 12 0 R]"), 0, ""},
+        {"not-an-array", QByteArrayLiteral("/VP (no)"), 0, ""},
+        {"thousands", "/VP [" + viewport("0 0 10 10", metres).repeated(5000) + "]", 256,
+         "The page has 5000 viewports: those past 256 are left out."},
+    };
+    for (const auto& c : cases) {
+        const QString file = Path((std::string(c.Name) + ".pdf").c_str());
+        ASSERT_TRUE(Write(file, PdfOfPageSize("1000", "500", c.PageKeys)));
+        const drawing_file::Probe probe = drawing_file::Examine(file);
+        ASSERT_TRUE(probe.Ok) << c.Name;
+        const drawing_file::Opened page = drawing_file::OpenPage(probe, 0);
+        ASSERT_TRUE(page.Source) << c.Name;
+        EXPECT_EQ(static_cast<int>(page.Scales.Regions.size()), c.Regions) << c.Name;
+        if (*c.Note) {
+            ASSERT_FALSE(page.Scales.Notes.empty()) << c.Name;
+            EXPECT_EQ(page.Scales.Notes.back(), c.Note) << c.Name;
+        } else {
+            EXPECT_TRUE(page.Scales.Notes.empty()) << c.Name << ": " << page.Scales.Notes.front();
+        }
+    }
+    // The page turned a quarter: the box lies where the sheet shows it, at the scale the page states.
+    const drawing_file::Opened stated = drawing_file::OpenPage(drawing_file::Examine(Path("stated.pdf")), 0);
+    ASSERT_EQ(stated.Scales.Regions.size(), 1u);
+    const PageScaleRegion& region = stated.Scales.Regions[0];
+    constexpr double Mm = 25.4 / 72;
+    EXPECT_NEAR(stated.Source->WidthMm(), 500 * Mm, 1e-6);
+    EXPECT_NEAR(region.LeftMm, 100 * Mm, 1e-6);
+    EXPECT_NEAR(region.TopMm, 100 * Mm, 1e-6);
+    EXPECT_NEAR(region.RightMm, 200 * Mm, 1e-6);
+    EXPECT_NEAR(region.BottomMm, 300 * Mm, 1e-6);
+    EXPECT_NEAR(region.Denominator, 100, 1e-9);
+    EXPECT_EQ(region.Ratio, "1:100");
+}
+
 TEST_F(DrawingSourceTest, ScanResolutionComesFromTheFileWhenItGivesOne) {
     for (const char* name : {"sheet.png", "sheet.tif", "sheet.jpg", "sheet.bmp"}) {
         SCOPED_TRACE(name);

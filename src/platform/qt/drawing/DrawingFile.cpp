@@ -146,6 +146,7 @@ Opened OpenPage(const Probe& probe, int page) {
                             .arg(LargestPageSideMm / 1000, 0, 'g', 4);
         return opened;
     }
+    opened.Scales = probe.Document->StatedScales(page, source->WidthMm(), source->HeightMm());
     opened.Source = std::move(source);
     return opened;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DrawingSource.h"
+#include "platform/PageViewports.h"
 #include "platform/qt/drawing/ScanPyramid.h"
 
 #include <QImage>
@@ -58,6 +59,7 @@ struct Opened {
     std::shared_ptr<DrawingSource> Source;
     QString Reason; // when Source is null
     double Dpi = 0; // the scan's dots per inch as laid out (0 for a page)
+    PageScales Scales; // what a page states of its own scale
 };
 
 // A PDF page (0-based) of an examined file.

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include "platform/PageViewports.h"
+
 namespace kestrava {
 
 // A loaded PDF file as the drawing code needs it. The PDF library is opened only when the first PDF
@@ -19,6 +21,8 @@ public:
     // `size` when `sheet` is not valid and `clip` null); transparent where the page draws nothing.
     // Null when it cannot be drawn.
     virtual QImage Render(int page, QSize size, QSize sheet, QRect clip) const = 0;
+    // The scales the 0-based page states in its viewports, on the sheet of the given size.
+    virtual PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const = 0;
 };
 
 // Why a PDF file could not be loaded.

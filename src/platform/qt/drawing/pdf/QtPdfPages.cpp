@@ -1,5 +1,6 @@
 // The PDF module: Qt PDF behind PdfPages, opened with dlopen on the first PDF file.
 #include "platform/qt/drawing/PdfPages.h"
+#include "platform/qt/drawing/pdf/QpdfPageScales.h"
 
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
@@ -20,7 +21,12 @@ public:
         return document_.render(page, size, options);
     }
 
+    PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const override {
+        return ReadPageScales(path_.toStdString(), page, sheetWidthMm, sheetHeightMm);
+    }
+
     PdfLoadError Load(const QString& path) {
+        path_ = path;
         switch (document_.load(path)) {
         case QPdfDocument::Error::None: return PdfLoadError::None;
         case QPdfDocument::Error::IncorrectPassword:
@@ -34,6 +40,7 @@ public:
 private:
     // render() is not const in Qt PDF 6.4, though it changes nothing the pages show.
     mutable QPdfDocument document_;
+    QString path_;
 };
 
 } // namespace
