@@ -1,0 +1,73 @@
+#pragma once
+#include "calibration/DistanceFit.h"
+#include "calibration/PointFit.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+// Where a sheet's (or a region's) scale came from: the status box and the Sheets window say it.
+enum class ScaleOrigin {
+    None,      // not set yet: the sheet asks before its first figure
+    Settings,  // the settings file's scale: the bare tablet area, as without any drawing
+    Entered,   // chosen or typed in Settings > Scale
+    TwoPoints, // calculated from two points
+    Drawing,   // stated by the drawing itself (a PDF page's viewport)
+    Sheet,     // taken, when asked, from another sheet
+    Dimension, // recalibrated from a checked dimension
+};
+
+struct SheetScale {
+    double Denominator = 0; // 1:N; 0 while Origin is None
+    ScaleOrigin Origin = ScaleOrigin::None;
+    std::string From; // the other sheet's name (Sheet), the drawing's ratio text (Drawing)
+};
+
+// A rectangle of a sheet, in sheet millimetres (x right and y down from the top-left corner), with the
+// scale figures starting in it are measured at.
+struct ScaleRegion {
+    double LeftMm = 0, TopMm = 0, RightMm = 0, BottomMm = 0;
+    SheetScale Scale;
+    std::string Name;
+
+    bool Holds(double xMm, double yMm) const {
+        return xMm >= LeftMm && xMm <= RightMm && yMm >= TopMm && yMm <= BottomMm;
+    }
+    double AreaMm2() const { return (RightMm - LeftMm) * (BottomMm - TopMm); }
+};
+
+// What a sheet keeps of the calibration: going to the sheet puts it in force. Units and rate are the
+// job's, not a sheet's.
+struct SheetCalibration {
+    SheetScale Scale;
+    std::vector<ControlPair> FitPoints;      // a control-point fit in force instead of the scale
+    std::vector<DistancePair> FitDistances;  // or a distance fit
+    double SlopeFactor = 1;
+    std::string Slope; // as the slope box showed it; empty: none
+    double Depth = 0;  // metres
+    // A serial tablet's registration of the sheet's paper on the tablet (paper millimetres to counts).
+    bool Registered = false;
+    PlaneTransform PaperToCounts;
+    double RegistrationRmsMm = 0;
+    int RegistrationPoints = 0;
+};
+
+// One sheet of a job: a drawing file's page (a PDF page or a scan), or the bare tablet area.
+struct Sheet {
+    int Id = 0;        // stays the sheet's for the whole job; figures name their sheet by it
+    std::string File;  // the drawing's path as the job keeps it; empty: the tablet area
+    int Page = 0;      // 0-based page of a PDF; 0 for a scan
+    std::string Sha256;
+    bool Missing = false; // its file was not found when the job was opened: its figures are kept
+    SheetCalibration Calibration;
+    std::vector<ScaleRegion> Regions;
+
+    bool IsTabletArea() const { return File.empty(); }
+};
+
+// "plan-a1.pdf page 2", "site.tif", "Tablet area": the sheet as lists and questions name it (the file's
+// name without its folder; a PDF always with its page, counted from 1).
+std::string SheetName(const Sheet& sheet);
+
+} // namespace kestrava

@@ -1,0 +1,126 @@
+#include "core/sheets/SheetBook.h"
+
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace kestrava {
+
+namespace {
+
+bool Usable(const SheetScale& scale) {
+    return scale.Origin != ScaleOrigin::None && scale.Denominator > 0;
+}
+
+Sheet TabletArea(int id, double settingsScale) {
+    Sheet sheet;
+    sheet.Id = id;
+    if (settingsScale > 0) sheet.Calibration.Scale = {settingsScale, ScaleOrigin::Settings, {}};
+    return sheet;
+}
+
+} // namespace
+
+std::string SheetName(const Sheet& sheet) {
+    if (sheet.IsTabletArea()) return "Tablet area";
+    const std::size_t slash = sheet.File.find_last_of('/');
+    const std::string name = slash == std::string::npos ? sheet.File : sheet.File.substr(slash + 1);
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0)
+        return name + " page " + std::to_string(sheet.Page + 1);
+    return name;
+}
+
+std::string ScaleText(double denominator) {
+    return "1:" + numbers::General(numbers::RoundedToDigits(denominator, 5));
+}
+
+SheetBook::SheetBook(double settingsScale) : settingsScale_(settingsScale) {
+    sheets_.push_back(TabletArea(nextId_++, settingsScale_));
+}
+
+const Sheet* SheetBook::ById(int id) const {
+    const int index = IndexOf(id);
+    return index < 0 ? nullptr : &sheets_[static_cast<std::size_t>(index)];
+}
+
+int SheetBook::IndexOf(int id) const {
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].Id == id) return static_cast<int>(i);
+    return -1;
+}
+
+SheetBook::Opening SheetBook::Open(const std::string& file, int page, const std::string& sha256,
+                                   const std::function<int(int)>& figuresOn) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].File == file && sheets_[i].Page == page) {
+            current_ = static_cast<int>(i);
+            return {current_, false};
+        }
+    Sheet sheet;
+    sheet.Id = nextId_++;
+    sheet.File = file;
+    sheet.Page = page;
+    sheet.Sha256 = sha256;
+    if (sheets_.size() == 1 && sheets_[0].IsTabletArea() && figuresOn(sheets_[0].Id) == 0) {
+        sheets_[0] = std::move(sheet);
+        current_ = 0;
+    } else {
+        sheets_.push_back(std::move(sheet));
+        current_ = static_cast<int>(sheets_.size()) - 1;
+    }
+    return {current_, true};
+}
+
+bool SheetBook::Step(int direction) {
+    return Show(current_ + (direction < 0 ? -1 : 1));
+}
+
+bool SheetBook::Show(int index) {
+    if (index < 0 || index >= static_cast<int>(sheets_.size())) return false;
+    current_ = index;
+    return true;
+}
+
+void SheetBook::Close(int index) {
+    if (index < 0 || index >= static_cast<int>(sheets_.size())) return;
+    sheets_.erase(sheets_.begin() + index);
+    if (sheets_.empty()) sheets_.push_back(TabletArea(nextId_++, settingsScale_));
+    if (current_ > index || current_ >= static_cast<int>(sheets_.size())) current_ = std::max(0, current_ - 1);
+}
+
+SheetScale SheetBook::ScaleAt(double xMm, double yMm) const {
+    const Sheet& sheet = Current();
+    const ScaleRegion* best = nullptr;
+    for (const ScaleRegion& region : sheet.Regions)
+        if (Usable(region.Scale) && region.Holds(xMm, yMm) && (!best || region.AreaMm2() < best->AreaMm2()))
+            best = &region;
+    return best ? best->Scale : sheet.Calibration.Scale;
+}
+
+std::vector<SheetBook::Offer> SheetBook::ScaleOffers() const {
+    std::vector<Offer> offers;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        if (static_cast<int>(i) == current_ || !Usable(sheets_[i].Calibration.Scale)) continue;
+        const Sheet& other = sheets_[i];
+        offers.push_back({other.Id, {other.Calibration.Scale.Denominator, ScaleOrigin::Sheet, SheetName(other)},
+                          "Use " + ScaleText(other.Calibration.Scale.Denominator) + " from " + SheetName(other)});
+    }
+    return offers;
+}
+
+bool SheetBook::Restore(std::vector<Sheet> sheets, int current) {
+    if (sheets.empty() || current < 0 || current >= static_cast<int>(sheets.size())) return false;
+    std::set<int> ids;
+    for (const Sheet& sheet : sheets)
+        if (sheet.Id <= 0 || !ids.insert(sheet.Id).second) return false;
+    sheets_ = std::move(sheets);
+    current_ = current;
+    nextId_ = *ids.rbegin() + 1;
+    return true;
+}
+
+} // namespace kestrava
