@@ -1,6 +1,7 @@
 #pragma once
 #include "calibration/DistanceFit.h"
 #include "calibration/PointFit.h"
+#include "core/drawing/DrawingState.h"
 
 #include <string>
 #include <vector>
@@ -46,24 +47,18 @@ struct SheetCalibration {
     double SlopeFactor = 1;
     std::string Slope; // as the slope box showed it; empty: none
     double Depth = 0;  // metres
-    // A serial tablet's registration of the sheet's paper on the tablet (paper millimetres to counts).
-    bool Registered = false;
-    PlaneTransform PaperToCounts;
-    double RegistrationRmsMm = 0;
-    int RegistrationPoints = 0;
 };
 
 // One sheet of a job: a drawing file's page (a PDF page or a scan), or the bare tablet area.
 struct Sheet {
-    int Id = 0;        // stays the sheet's for the whole job; figures name their sheet by it
-    std::string File;  // the drawing's path as the job keeps it; empty: the tablet area
-    int Page = 0;      // 0-based page of a PDF; 0 for a scan
-    std::string Sha256;
+    int Id = 0; // stays the sheet's for the whole job; figures name their sheet by it
+    // The drawing's file, page and its registration on the tablet; no path: the tablet area.
+    DrawingState Drawing;
     bool Missing = false; // its file was not found when the job was opened: its figures are kept
     SheetCalibration Calibration;
     std::vector<ScaleRegion> Regions;
 
-    bool IsTabletArea() const { return File.empty(); }
+    bool IsTabletArea() const { return !Drawing.Open(); }
 };
 
 // "plan-a1.pdf page 2", "site.tif", "Tablet area": the sheet as lists and questions name it (the file's

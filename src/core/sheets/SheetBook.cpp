@@ -25,12 +25,13 @@ Sheet TabletArea(int id, double settingsScale) {
 
 std::string SheetName(const Sheet& sheet) {
     if (sheet.IsTabletArea()) return "Tablet area";
-    const std::size_t slash = sheet.File.find_last_of('/');
-    const std::string name = slash == std::string::npos ? sheet.File : sheet.File.substr(slash + 1);
+    const std::string& path = sheet.Drawing.Path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0)
-        return name + " page " + std::to_string(sheet.Page + 1);
+        return name + " page " + std::to_string(sheet.Drawing.Page + 1);
     return name;
 }
 
@@ -53,18 +54,15 @@ int SheetBook::IndexOf(int id) const {
     return -1;
 }
 
-SheetBook::Opening SheetBook::Open(const std::string& file, int page, const std::string& sha256,
-                                   const std::function<int(int)>& figuresOn) {
+SheetBook::Opening SheetBook::Open(const DrawingState& drawing, const std::function<int(int)>& figuresOn) {
     for (std::size_t i = 0; i < sheets_.size(); ++i)
-        if (sheets_[i].File == file && sheets_[i].Page == page) {
+        if (sheets_[i].Drawing.Path == drawing.Path && sheets_[i].Drawing.Page == drawing.Page) {
             current_ = static_cast<int>(i);
             return {current_, false};
         }
     Sheet sheet;
     sheet.Id = nextId_++;
-    sheet.File = file;
-    sheet.Page = page;
-    sheet.Sha256 = sha256;
+    sheet.Drawing = drawing;
     if (sheets_.size() == 1 && sheets_[0].IsTabletArea() && figuresOn(sheets_[0].Id) == 0) {
         sheets_[0] = std::move(sheet);
         current_ = 0;

@@ -16,6 +16,13 @@ struct FigureCount {
     }
 };
 
+DrawingState Page(const std::string& path, int page) {
+    DrawingState drawing;
+    drawing.Path = path;
+    drawing.Page = page;
+    return drawing;
+}
+
 TEST(SheetBook, AJobStartsAsTheTabletAreaAtTheSettingsScale) {
     const SheetBook book(200);
     ASSERT_EQ(book.Sheets().size(), 1u);
@@ -29,18 +36,18 @@ TEST(SheetBook, AJobStartsAsTheTabletAreaAtTheSettingsScale) {
 TEST(SheetBook, OpeningAddsAPageOnceAndTakesTheEmptyTabletSheetsPlace) {
     FigureCount figures;
     SheetBook book(200);
-    const SheetBook::Opening first = book.Open("drawings/plan-a1.pdf", 1, "aa", figures.Counter());
+    const SheetBook::Opening first = book.Open(Page("drawings/plan-a1.pdf", 1), figures.Counter());
     EXPECT_TRUE(first.Added);
     ASSERT_EQ(book.Sheets().size(), 1u) << "the untouched tablet sheet is replaced";
     EXPECT_EQ(SheetName(book.Current()), "plan-a1.pdf page 2");
     EXPECT_EQ(book.Current().Calibration.Scale.Origin, ScaleOrigin::None) << "a drawing takes no scale from another";
 
-    const SheetBook::Opening scan = book.Open("site.TIF", 0, "bb", figures.Counter());
+    const SheetBook::Opening scan = book.Open(Page("site.TIF", 0), figures.Counter());
     EXPECT_TRUE(scan.Added);
     EXPECT_EQ(scan.Index, 1);
     EXPECT_EQ(SheetName(book.Current()), "site.TIF");
 
-    const SheetBook::Opening again = book.Open("drawings/plan-a1.pdf", 1, "aa", figures.Counter());
+    const SheetBook::Opening again = book.Open(Page("drawings/plan-a1.pdf", 1), figures.Counter());
     EXPECT_FALSE(again.Added);
     EXPECT_EQ(again.Index, 0);
     EXPECT_EQ(book.CurrentIndex(), 0);
@@ -50,7 +57,7 @@ TEST(SheetBook, OpeningAddsAPageOnceAndTakesTheEmptyTabletSheetsPlace) {
     // A tablet sheet with figures on it stays beside the drawing.
     SheetBook traced(200);
     figures.On[traced.Current().Id] = 3;
-    traced.Open("plan.pdf", 0, "cc", figures.Counter());
+    traced.Open(Page("plan.pdf", 0), figures.Counter());
     ASSERT_EQ(traced.Sheets().size(), 2u);
     EXPECT_TRUE(traced.Sheets()[0].IsTabletArea());
     EXPECT_EQ(traced.CurrentIndex(), 1);
@@ -59,7 +66,7 @@ TEST(SheetBook, OpeningAddsAPageOnceAndTakesTheEmptyTabletSheetsPlace) {
 TEST(SheetBook, SteppingStopsAtTheEndsAndClosingKeepsAShownSheet) {
     FigureCount figures;
     SheetBook book(200);
-    for (int page = 0; page < 3; ++page) book.Open("set.pdf", page, "s", figures.Counter());
+    for (int page = 0; page < 3; ++page) book.Open(Page("set.pdf", page), figures.Counter());
     ASSERT_EQ(book.CurrentIndex(), 2);
     EXPECT_FALSE(book.Step(+1));
     EXPECT_EQ(book.CurrentIndex(), 2);
@@ -73,7 +80,7 @@ TEST(SheetBook, SteppingStopsAtTheEndsAndClosingKeepsAShownSheet) {
     EXPECT_EQ(book.Current().Id, second);
     book.Show(1);
     book.Close(0); // one before the shown one: the same sheet stays shown
-    EXPECT_EQ(book.Current().Page, 2);
+    EXPECT_EQ(book.Current().Drawing.Page, 2);
     book.Close(0); // the last: the job is the bare tablet area again, at the settings scale
     ASSERT_EQ(book.Sheets().size(), 1u);
     EXPECT_TRUE(book.Current().IsTabletArea());
@@ -84,7 +91,7 @@ TEST(SheetBook, SteppingStopsAtTheEndsAndClosingKeepsAShownSheet) {
 TEST(SheetBook, AFigureTakesTheSmallestRegionHoldingItsFirstPointElseTheSheetsScale) {
     FigureCount figures;
     SheetBook book(200);
-    book.Open("plan.pdf", 0, "p", figures.Counter());
+    book.Open(Page("plan.pdf", 0), figures.Counter());
     book.Current().Calibration.Scale = {100, ScaleOrigin::Entered, {}};
     book.Current().Regions.push_back({0, 0, 400, 300, {50, ScaleOrigin::Drawing, "1:50"}, "Plan"});
     book.Current().Regions.push_back({300, 200, 380, 280, {20, ScaleOrigin::Entered, {}}, "Detail"});
@@ -98,11 +105,11 @@ TEST(SheetBook, AFigureTakesTheSmallestRegionHoldingItsFirstPointElseTheSheetsSc
 TEST(SheetBook, ASheetWithoutAScaleIsOfferedTheOtherSheetsScalesByName) {
     FigureCount figures;
     SheetBook book(200);
-    book.Open("plan-a1.pdf", 1, "p", figures.Counter());
+    book.Open(Page("plan-a1.pdf", 1), figures.Counter());
     book.Current().Calibration.Scale = {100, ScaleOrigin::Entered, {}};
-    book.Open("map.tif", 0, "m", figures.Counter());
+    book.Open(Page("map.tif", 0), figures.Counter());
     book.Current().Calibration.Scale = {116268.313145866, ScaleOrigin::TwoPoints, {}};
-    book.Open("detail.pdf", 0, "d", figures.Counter());
+    book.Open(Page("detail.pdf", 0), figures.Counter());
     const std::vector<SheetBook::Offer> offers = book.ScaleOffers();
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[0].Text, "Use 1:100 from plan-a1.pdf page 2");
@@ -116,7 +123,7 @@ TEST(SheetBook, RestoringRefusesWhatCannotBeABook) {
     Sheet a, b;
     a.Id = 4;
     b.Id = 9;
-    b.File = "x.pdf";
+    b.Drawing.Path = "x.pdf";
     EXPECT_FALSE(book.Restore({}, 0));
     EXPECT_FALSE(book.Restore({a, b}, 2));
     Sheet twin = b;
@@ -126,7 +133,7 @@ TEST(SheetBook, RestoringRefusesWhatCannotBeABook) {
     ASSERT_TRUE(book.Restore({a, b}, 1));
     EXPECT_EQ(book.Current().Id, 9);
     FigureCount figures;
-    book.Open("y.pdf", 0, "y", figures.Counter());
+    book.Open(Page("y.pdf", 0), figures.Counter());
     EXPECT_EQ(book.Current().Id, 10) << "new ids follow the restored ones";
 }
 
