@@ -48,6 +48,9 @@ std::vector<MenuItem> BuildMenu() {
     std::vector<MenuItem> scale;
     for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i)
         scale.push_back(Item(ArrayItem("MnuScale1", i), ScalePresets[i].Caption, 7));
+    // After the scale's own items: a check of the scale in force against a known dimension.
+    scale.push_back(Separator("MnuHyphenScale"));
+    scale.push_back(Item("MnuCheckDimension", "Check &Dimension...", 7));
     std::vector<MenuItem> units;
     for (int i = 0; i < static_cast<int>(UnitMenuNames.size()); ++i)
         units.push_back(Item(ArrayItem("MnuUnits1", i), std::string("&") + UnitMenuNames[i], 6));

@@ -126,6 +126,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuExit") Exit();
     else if (name == "MnuRepeatFigure") RepeatLastFigure();
     else if (name == "MnuLabel") AddLabel();
+    else if (name == "MnuCheckDimension") CheckDimension();
     else if (name == "MnuTabletReset") link_.ResetTablet();
     else if (name == "MnuBeeps") ToggleBeeps();
     else if (name == "MnuLengthMode") ToggleLengthMode();

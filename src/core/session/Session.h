@@ -151,6 +151,7 @@ private:
     void AddLabel();
     void OnLabelClick(double x, double y);
     void CalculateScale();
+    void CheckDimension();
     void CalculateSlope();
     void ToggleAutoCopy(const std::string& item);
     void CopyValue(const std::string& item);

@@ -188,5 +188,56 @@ TEST_F(CaptureTest, SamePointTwiceLeavesTheScale) {
     EXPECT_EQ(dialogs.Log.back().Title, "Calculate Scale");
 }
 
+// 1000 counts at 100 lines per inch and 1:200 are 50.8 m: checked against a dimension, nothing changes
+// unless the user asks; asked, the scale becomes what Calculate Scale would have made of the points.
+TEST_F(CaptureTest, CheckDimensionComparesAndRecalibratesOnlyWhenAsked) {
+    const struct {
+        const char* Typed;
+        MessageResult Answer;
+        const char* Verdict;
+        const char* ScaleAfter;
+    } cases[] = {
+        {"50", MessageResult::No, "The measurement is 1.60 % long.", "200.000"},
+        {"52", MessageResult::No, "The measurement is 2.31 % short.", "200.000"},
+        {"50.8", MessageResult::No, "The two agree to within 0.01 %.", "200.000"},
+        {"50", MessageResult::Yes, "The measurement is 1.60 % long.", "196.850"},
+    };
+    for (const auto& c : cases) {
+        profile.Set("Scale", "200");
+        Started();
+        session->Command("MnuCheckDimension");
+        ASSERT_TRUE(scaleDialog.IsOpen) << c.Typed;
+        EXPECT_EQ(scaleDialog.Caption, "Check Dimension");
+        TwoPoints(1000);
+        ASSERT_TRUE(scaleDialog.AskingValue);
+        dialogs.MessageAnswers.push_back(c.Answer);
+        EXPECT_TRUE(session->CaptureOk(c.Typed));
+        ASSERT_FALSE(dialogs.Log.empty());
+        const std::string& text = dialogs.Log.back().Text;
+        EXPECT_EQ(dialogs.Log.back().Title, "Check Dimension");
+        EXPECT_EQ(dialogs.Log.back().Buttons, MessageButtons::YesNo);
+        EXPECT_NE(text.find("Measured with the scale in force (1:200): 50.8 " + Text("TxtUnits")), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.Verdict), std::string::npos) << text;
+        EXPECT_EQ(numbers::Fixed(session->Cal().Scale(), 3), c.ScaleAfter) << c.Typed;
+        EXPECT_EQ(session->Points().Count(), 0) << "the check's points are not measurement points";
+        EXPECT_EQ(Text("TxtStatus"), "Waiting");
+    }
+}
+
+TEST_F(CaptureTest, CheckDimensionNeedsStartAndTwoPlaces) {
+    Make();
+    session->Command("MnuCheckDimension");
+    EXPECT_FALSE(scaleDialog.IsOpen);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Log.back().Title, "START not pressed");
+    Started();
+    session->Command("MnuCheckDimension");
+    TwoPoints(0);
+    EXPECT_TRUE(session->CaptureOk("50"));
+    EXPECT_EQ(dialogs.Log.back().Text, "The two points are at the same place, so nothing can be checked with them.");
+    EXPECT_EQ(session->Cal().Scale(), 200);
+}
+
 } // namespace
 } // namespace kestrava::testing
