@@ -498,7 +498,12 @@ bool Session::RepeatTracing(bool outline) {
     figure->Length = mean.Length;
     if (outline) figure->Area = mean.Area, figure->Volume = mean.Volume;
     if (figure->Derived) figure->Derived = mean.Derived;
-    lastUncertainty_ = repeats_.Uncertainty();
+    // The fit's share and the resolution's least from this tracing, the figure as traced again.
+    const TracedFigure traced = LastTracedFigure(points_);
+    const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
+    const double step = mouse ? plan_.View().CountsPerPixel() : 1;
+    lastUncertainty_ = repeats_.Uncertainty(FitShareOf(traced, PointAccuracyCounts(), calibration_),
+                                            PointShareOf(traced, ResolutionUncertainty(step), calibration_));
     figure->Uncertainty = lastUncertainty_;
     figures_.LastChanged();
     ShowUncertainty();

@@ -6,6 +6,7 @@
 #include "core/measuring/MeasuringMap.h"
 #include "platform/Numbers.h"
 
+#include <array>
 #include <cmath>
 
 namespace kestrava {
@@ -25,49 +26,96 @@ TracedFigure LastTracedFigure(const PointList& list) {
     return figure;
 }
 
-FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration) {
-    const double u = AxisUncertainty(accuracyCounts);
-    const LinearMap map = MeasuringMap(calibration);
-    const double perMetre = calibration.UnitsPerMetre();
-    const FitResult* fit = calibration.ActiveFit();
-    const double areaShare = fit ? fit->RelativeDeterminantUncertainty : 0;
+namespace {
 
-    FigureUncertainty result;
-    const double lengthMetres = [&] {
-        double length = 0;
-        for (std::size_t i = 1; i < figure.Points.size(); ++i) {
-            const double cx = figure.Points[i].X - figure.Points[i - 1].X, cy = figure.Points[i].Y - figure.Points[i - 1].Y;
-            length += std::hypot(map.A * cx + map.B * cy, map.C * cx + map.D * cy);
-        }
-        return length;
-    }();
-    // A mean scale carries half the relative uncertainty of the area it is the root of.
-    const double lengthCalibration = areaShare / 2 * lengthMetres;
-    result.Length =
-        std::sqrt(PolylineLengthVariance(figure.Points, u, u, map) + lengthCalibration * lengthCalibration) * perMetre;
-    const std::string& per = calibration.RatePer();
-    if (!figure.Outline) {
-        if (per == "Length") result.Derived = result.Length * calibration.Rate();
-        return result;
-    }
-    std::vector<CountPoint> vertices(figure.Points.begin(), figure.Points.end() - 1);
-    double countArea = 0;
+std::vector<CountPoint> Vertices(const TracedFigure& figure) {
+    return {figure.Points.begin(), figure.Points.end() - 1};
+}
+
+double CountArea(const std::vector<CountPoint>& vertices) {
+    double area = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const CountPoint& a = vertices[i];
         const CountPoint& b = vertices[(i + 1) % vertices.size()];
-        countArea += (a.X * b.Y - b.X * a.Y) / 2;
+        area += (a.X * b.Y - b.X * a.Y) / 2;
     }
-    const double areaMetres = std::fabs(countArea * map.Determinant());
-    const double areaCalibration = areaShare * areaMetres;
-    const double areaUncertainty =
-        std::sqrt(OutlineAreaVariance(vertices, u, u, map) + areaCalibration * areaCalibration) * perMetre * perMetre *
-        calibration.SlopeFactor();
-    result.Area = areaUncertainty;
-    result.Volume = areaUncertainty * calibration.Depth() * perMetre;
+    return area;
+}
+
+// Variances in metres: a line's length, an outline's area as well.
+struct Variances {
+    double Length = 0;
+    double Area = 0;
+};
+
+// The figure's own points, each off along each axis by an error of standard deviation u counts: to
+// first order, the second-order share of the area, and the lengthening that noise gives a line,
+// which counts against the length as its square.
+Variances PointVariances(const TracedFigure& figure, double u, const LinearMap& map) {
+    Variances v;
+    const Lengthening longer = PolylineLengthening(figure.Points, u, u, map);
+    v.Length = PolylineLengthVariance(figure.Points, u, u, map) + longer.Variance + longer.Bias * longer.Bias;
+    if (figure.Outline) {
+        const std::vector<CountPoint> vertices = Vertices(figure);
+        v.Area = OutlineAreaVariance(vertices, u, u, map) + OutlineAreaSecondOrderVariance(vertices.size(), u, u, map);
+    }
+    return v;
+}
+
+// The fit's share, common to every point: each segment's length moves with the matrix along the
+// segment's own direction, the area with the determinant.
+Variances FitVariances(const TracedFigure& figure, const MapCovariance& cov, const LinearMap& map) {
+    Variances v;
+    std::array<double, 4> g{};
+    for (std::size_t i = 1; i < figure.Points.size(); ++i) {
+        const double cx = figure.Points[i].X - figure.Points[i - 1].X, cy = figure.Points[i].Y - figure.Points[i - 1].Y;
+        const double mx = map.A * cx + map.B * cy, my = map.C * cx + map.D * cy;
+        const double length = std::hypot(mx, my);
+        if (length == 0) continue;
+        const double ex = mx / length, ey = my / length;
+        g[0] += ex * cx, g[1] += ex * cy, g[2] += ey * cx, g[3] += ey * cy;
+    }
+    v.Length = cov.Of(g);
+    if (figure.Outline) {
+        const double area = CountArea(Vertices(figure));
+        v.Area = area * area * cov.Of({map.D, -map.C, -map.B, map.A});
+    }
+    return v;
+}
+
+FigureUncertainty InShownUnits(const Variances& v, bool outline, const Calibration& calibration) {
+    const double perMetre = calibration.UnitsPerMetre();
+    FigureUncertainty result;
+    result.Length = std::sqrt(v.Length) * perMetre;
+    const std::string& per = calibration.RatePer();
     if (per == "Length") result.Derived = result.Length * calibration.Rate();
-    else if (per == "Area") result.Derived = areaUncertainty * calibration.Rate();
+    if (!outline) return result;
+    const double area = std::sqrt(v.Area) * perMetre * perMetre * calibration.SlopeFactor();
+    result.Area = area;
+    result.Volume = area * calibration.Depth() * perMetre;
+    if (per == "Area") result.Derived = area * calibration.Rate();
     else if (per == "Volume") result.Derived = *result.Volume * calibration.Rate();
     return result;
+}
+
+} // namespace
+
+FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration) {
+    const double u = AxisUncertainty(accuracyCounts);
+    const LinearMap map = MeasuringMap(calibration);
+    const Variances points = PointVariances(figure, u, map);
+    const Variances fit = FitVariances(figure, calibration.ActiveFitCovariance(u, 0), map);
+    return InShownUnits({points.Length + fit.Length, points.Area + fit.Area}, figure.Outline, calibration);
+}
+
+FigureUncertainty FitShareOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration) {
+    const double u = AxisUncertainty(accuracyCounts);
+    const LinearMap map = MeasuringMap(calibration);
+    return InShownUnits(FitVariances(figure, calibration.ActiveFitCovariance(u, 0), map), figure.Outline, calibration);
+}
+
+FigureUncertainty PointShareOf(const TracedFigure& figure, double sigmaCounts, const Calibration& calibration) {
+    return InShownUnits(PointVariances(figure, sigmaCounts, MeasuringMap(calibration)), figure.Outline, calibration);
 }
 
 std::string PlusMinusText(double uncertainty, double value, const std::string& unit) {

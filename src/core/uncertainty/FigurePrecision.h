@@ -29,8 +29,15 @@ TracedFigure LastTracedFigure(const PointList& points);
 
 // The uncertainty of a figure traced with points good to `accuracyCounts` (a tablet's accuracy or the
 // mouse's pixel, in counts), measured through the calibration in force: the points' share from their
-// positions, the calibration's own from its fit (none for a typed scale), added as variances.
+// positions (to first order, the area's second-order share and the lengthening noise gives a line), the
+// calibration's own from its fit (none for a typed scale), added as variances.
 FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
+
+// Its two shares apart, for a figure traced more than once: the fit's alone, the same for every
+// tracing, and the points' alone, here for points off by `sigmaCounts` along each axis (the least the
+// instrument's resolution allows, say).
+FigureUncertainty FitShareOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
+FigureUncertainty PointShareOf(const TracedFigure& figure, double sigmaCounts, const Calibration& calibration);
 
 // The same uncertainty in a unit `ratio` times as many to the metre (the derived value's stays).
 FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio);

@@ -50,13 +50,14 @@ TEST_F(PrecisionTest, EveryFigureCarriesItsUncertainty) {
     EXPECT_EQ(session->Figures().Figures().back().Uncertainty.Area, session->LastUncertainty().Area);
     Square(1000, 1000, 200); // 20 mm
     EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (1.02 %)");
-    // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100.
+    // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100; the errors
+    // across it lengthen it by 0.03 micrometres more.
     session->Command("MnuLengthMode");
     Click(1000, 1000);
     Click(2000, 1000);
     Click(2000, 1000, 2);
     EXPECT_EQ(Text("TxtLength"), "10.0");
-    EXPECT_NEAR(session->LastUncertainty().Length, 0.025 / std::sqrt(3.0) * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(session->LastUncertainty().Length, 0.025 / std::sqrt(3.0) * std::sqrt(2.0), 1e-7);
     EXPECT_FALSE(session->LastUncertainty().Area);
     EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.02 M (0.20 %)");
     // The history and the clipboard know nothing of it.
