@@ -3,10 +3,12 @@
 #include "calibration/Calibration.h"
 #include "calibration/UnitTable.h"
 #include "core/figures/FigureLetters.h"
+#include "core/uncertainty/CoverageSetting.h"
 #include "core/measuring/MeasuringMap.h"
 #include "platform/Numbers.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace kestrava {
@@ -118,10 +120,48 @@ FigureUncertainty PointShareOf(const TracedFigure& figure, double sigmaCounts, c
     return InShownUnits(PointVariances(figure, sigmaCounts, MeasuringMap(calibration)), figure.Outline, calibration);
 }
 
-std::string PlusMinusText(double uncertainty, double value, const std::string& unit) {
-    std::string text = "\u00b1" + numbers::General(numbers::RoundedToDigits(uncertainty, 2)) + " " + unit;
-    if (value != 0) text += " (" + numbers::Fixed2(std::fabs(uncertainty / value) * 100) + " %)";
-    return text;
+namespace {
+
+// The place of the last digit shown for an uncertainty of two significant digits: -2 for 0.20,
+// 1 for 1200.
+int LastDigitPlace(double rounded) {
+    return static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) - 1;
+}
+
+// A number to the place given, in fixed point whatever its size.
+std::string AtPlace(double value, int place) {
+    if (place >= 0) {
+        const double step = std::pow(10.0, place);
+        return numbers::Fixed(std::round(value / step) * step, 0);
+    }
+    return numbers::Fixed(value, -place);
+}
+
+// At most two significant digits, trailing zeros kept, never in powers of ten.
+std::string TwoDigits(double value, int& place) {
+    const double rounded = numbers::RoundedToDigits(value, 2);
+    if (!(rounded > 0) || !std::isfinite(rounded)) {
+        place = 0;
+        return "0";
+    }
+    place = LastDigitPlace(rounded);
+    return AtPlace(rounded, place);
+}
+
+} // namespace
+
+std::string PlusMinusText(double uncertainty, double value, const std::string& unit, int coverage) {
+    int place = 0;
+    const double expanded = uncertainty * coverage;
+    std::string text = "\u00b1" + TwoDigits(expanded, place) + " " + unit;
+    if (value != 0) text += " (" + TwoDigits(std::fabs(expanded / value) * 100, place) + " %)";
+    return text + " " + CoverageName(coverage);
+}
+
+std::string ValuePlusMinusText(double uncertainty, double value, const std::string& unit, int coverage) {
+    int place = 0;
+    TwoDigits(uncertainty * coverage, place);
+    return AtPlace(value, place) + " " + PlusMinusText(uncertainty, value, unit, coverage);
 }
 
 FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio) {
@@ -132,23 +172,25 @@ FigureUncertainty InOtherUnits(FigureUncertainty u, double ratio) {
 }
 
 std::string PlusMinusDetails(const FigureUncertainty& u, const FigureValues& v, const UnitRow& unit,
-                             const std::string& source) {
-    std::string text = u.Tracings > 1
-                           ? "Mean of " + std::to_string(u.Tracings) + " tracings, one standard deviation of the mean:"
-                           : "One standard deviation, from " + source + ":";
-    text += "\nLength " + PlusMinusText(u.Length, v.Length, unit.LengthHeader);
-    if (u.Area) text += "\nArea " + PlusMinusText(*u.Area, v.Area, unit.AreaHeader);
-    if (u.Volume && v.Volume != 0) text += "\nVolume " + PlusMinusText(*u.Volume, v.Volume, unit.VolumeHeader);
-    if (u.Derived && v.Derived != 0) text += "\nDerived " + PlusMinusText(*u.Derived, v.Derived, "");
+                             const std::string& source, int coverage) {
+    const std::string words = CoverageWords(coverage);
+    std::string text = u.Tracings > 1 ? "Mean of " + std::to_string(u.Tracings) + " tracings, " + words + " of the mean:"
+                                      : std::string(1, static_cast<char>(std::toupper(words[0]))) + words.substr(1) +
+                                            ", from " + source + ":";
+    text += "\nLength " + ValuePlusMinusText(u.Length, v.Length, unit.LengthHeader, coverage);
+    if (u.Area) text += "\nArea " + ValuePlusMinusText(*u.Area, v.Area, unit.AreaHeader, coverage);
+    if (u.Volume && v.Volume != 0)
+        text += "\nVolume " + ValuePlusMinusText(*u.Volume, v.Volume, unit.VolumeHeader, coverage);
+    if (u.Derived && v.Derived != 0) text += "\nDerived " + ValuePlusMinusText(*u.Derived, v.Derived, "", coverage);
     return text;
 }
 
-std::string FigureUncertaintyLine(const Figure& f, const TableUnits& units) {
+std::string FigureUncertaintyLine(const Figure& f, const TableUnits& units, int coverage) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? units.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
     std::string line = FigureName(f.Letter) + ": ";
     if (f.Area && f.Uncertainty.Area)
-        line += "area " + PlusMinusText(*f.Uncertainty.Area * k * k, *f.Area * k * k, units.Area) + ", ";
-    line += "length " + PlusMinusText(f.Uncertainty.Length * k, f.Length * k, units.Length);
+        line += "area " + ValuePlusMinusText(*f.Uncertainty.Area * k * k, *f.Area * k * k, units.Area, coverage) + ", ";
+    line += "length " + ValuePlusMinusText(f.Uncertainty.Length * k, f.Length * k, units.Length, coverage);
     if (f.Uncertainty.Tracings > 1) line += ", mean of " + std::to_string(f.Uncertainty.Tracings) + " tracings";
     return line;
 }
