@@ -146,6 +146,13 @@ void Calibration::LeaveFit() {
     SetScale(settings_.Scale);
 }
 
+MapCovariance Calibration::ActiveFitCovariance(double pressSigmaCounts, double typedSigmaMetres) const {
+    if (!ActiveFit()) return {};
+    if (!fitDistances_.empty())
+        return DistanceFitCovariance(fit_.Transform, fit_.Parameters, fitDistances_, pressSigmaCounts, typedSigmaMetres);
+    return PointFitCovariance(fit_, fitPoints_, pressSigmaCounts, typedSigmaMetres);
+}
+
 double Calibration::FitMetresPerCount() const { return std::sqrt(std::fabs(fit_.Transform.Determinant())); }
 
 void Calibration::ShowFitScale() {

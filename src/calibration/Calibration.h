@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/DistanceFit.h"
+#include "calibration/FitCovariance.h"
 #include "calibration/PointFit.h"
 #include "calibration/UnitTable.h"
 #include "digitiser/DigitiserState.h"
@@ -62,6 +63,9 @@ public:
     const FitResult* ActiveFit() const { return fit_.Ok ? &fit_ : nullptr; }
     const std::vector<ControlPair>& FitPoints() const { return fitPoints_; }
     const std::vector<DistancePair>& FitDistancePairs() const { return fitDistances_; }
+    // How well the fit in force knows its matrix, for points pressed good to `pressSigmaCounts` along
+    // each axis and typed values good to `typedSigmaMetres`; all zero without a fit.
+    MapCovariance ActiveFitCovariance(double pressSigmaCounts, double typedSigmaMetres) const;
     // sqrt(|determinant|) of the fit in metres per count: the length of a count on average.
     double FitMetresPerCount() const;
 

@@ -92,6 +92,7 @@ void Session::Load() {
     calibration_.SetSlope(0, "0\u00b0");
     LoadSettings(services_.Profile, settings_, positions_);
     quality_.Load(services_.Profile);
+    coverage_.Load(services_.Profile);
     const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
@@ -122,6 +123,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuCancelFigure") CancelFigure();
     else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
+    else if (name == CoverageSetting::MenuItem) ToggleCoverage();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuRepeatFigure") RepeatLastFigure();
@@ -393,6 +395,7 @@ void Session::Exit() {
     positions_ = services_.Hooks.CurrentPositions();
     try {
         quality_.Save(services_.Profile);
+        coverage_.Save(services_.Profile);
         fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints(),
                           calibration_.FitDistancePairs());
         SaveSettings(services_.Profile, settings_, positions_);
@@ -424,17 +427,23 @@ void Session::ShowUncertainty() {
     const FigureValues values{results_.CurrentLength(), lastUncertainty_.Area ? results_.CurrentArea() : 0,
                               lastUncertainty_.Area ? results_.CurrentVolume() : 0, results_.CurrentDerived()};
     std::string shown = lastUncertainty_.Area
-                            ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader)
-                            : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader);
-    if (lastUncertainty_.Tracings > 1)
-        shown += " 1 s.d., " + std::to_string(lastUncertainty_.Tracings) + " tracings";
+                            ? PlusMinusText(*lastUncertainty_.Area, values.Area, unit->AreaHeader, coverage_.Factor())
+                            : PlusMinusText(lastUncertainty_.Length, values.Length, unit->LengthHeader,
+                                            coverage_.Factor());
+    if (lastUncertainty_.Tracings > 1) shown += ", " + std::to_string(lastUncertainty_.Tracings) + " tracings";
     model_.SetText("TxtPlusMinus", shown);
     const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
     const double mm = PointAccuracyCounts() / digitiser_.Resolution;
     const std::string source = (mouse ? "one screen pixel (" : "the tablet's accuracy (") +
                                numbers::General(numbers::RoundedToDigits(mm, 2)) + " mm) and " +
                                (calibration_.ActiveFit() ? "the control-point fit" : "the scale");
-    model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source));
+    model_.SetText("TipPlusMinus", PlusMinusDetails(lastUncertainty_, values, *unit, source, coverage_.Factor()));
+}
+
+void Session::ToggleCoverage() {
+    coverage_.Toggle();
+    // The box and its tooltip follow at once, unless the box asks for a tracing.
+    if (!repeatArmed_ && !model_.Text("TxtPlusMinus").empty()) ShowUncertainty();
 }
 
 void Session::RepeatLastFigure() {
@@ -499,7 +508,12 @@ bool Session::RepeatTracing(bool outline) {
     figure->Length = mean.Length;
     if (outline) figure->Area = mean.Area, figure->Volume = mean.Volume;
     if (figure->Derived) figure->Derived = mean.Derived;
-    lastUncertainty_ = repeats_.Uncertainty();
+    // The fit's share and the resolution's least from this tracing, the figure as traced again.
+    const TracedFigure traced = LastTracedFigure(points_);
+    const bool mouse = settings_.Emulation == "Format7" && plan_.View().HasViewport();
+    const double step = mouse ? plan_.View().CountsPerPixel() : 1;
+    lastUncertainty_ = repeats_.Uncertainty(FitShareOf(traced, PointAccuracyCounts(), calibration_),
+                                            PointShareOf(traced, ResolutionUncertainty(step), calibration_));
     figure->Uncertainty = lastUncertainty_;
     figures_.LastChanged();
     ShowUncertainty();

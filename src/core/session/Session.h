@@ -6,6 +6,7 @@
 #include "core/measuring/CutFill.h"
 #include "core/drawing/DrawingDesk.h"
 #include "core/drawing/DrawingRegistration.h"
+#include "core/uncertainty/CoverageSetting.h"
 #include "core/uncertainty/FigurePrecision.h"
 #include "core/figures/FigureBook.h"
 #include "core/measuring/FigureEdits.h"
@@ -145,6 +146,8 @@ public:
     double PointAccuracyCounts() const;
     // The uncertainty of the last finished figure.
     const FigureUncertainty& LastUncertainty() const { return lastUncertainty_; }
+    // 1 or 2: how wide every plus-minus is shown.
+    int CoverageFactor() const { return coverage_.Factor(); }
     bool Ended() const { return ended_; }
 
 private:
@@ -163,6 +166,7 @@ private:
     void ShowPlan();
     void FigureFinished();
     void ShowUncertainty();
+    void ToggleCoverage();
     void RepeatLastFigure();
     void RestoreFit(const Job& job);
     bool RepeatTracing(bool outline);
@@ -190,6 +194,7 @@ private:
     Results results_;
     FigureEdits edits_;
     QualityGuard quality_;
+    CoverageSetting coverage_{model_};
     MeasuringLoop loop_;
     bool labelWait_ = false;
     int labelOwner_ = 0;

@@ -1,5 +1,6 @@
 #include "core/uncertainty/RepeatedTracings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
@@ -23,23 +24,27 @@ Measurement RepeatedTracings::Mean() const {
     return {m.Length / k, m.Area / k, m.Volume / k, m.Derived / k};
 }
 
-FigureUncertainty RepeatedTracings::Uncertainty() const {
+FigureUncertainty RepeatedTracings::Uncertainty(const FigureUncertainty& fit,
+                                                 const FigureUncertainty& resolution) const {
     const Measurement mean = Mean();
     const double k = static_cast<double>(tracings_.size());
-    auto ofMean = [&](double Measurement::*value) {
-        if (k < 2) return 0.0;
-        double sum = 0;
-        for (const Measurement& t : tracings_) sum += (t.*value - mean.*value) * (t.*value - mean.*value);
-        return std::sqrt(sum / (k - 1)) / std::sqrt(k);
+    auto ofMean = [&](double Measurement::*value, double fitShare, double least) {
+        double spread = 0;
+        if (k >= 2) {
+            double sum = 0;
+            for (const Measurement& t : tracings_) sum += (t.*value - mean.*value) * (t.*value - mean.*value);
+            spread = std::sqrt(sum / (k - 1)) / std::sqrt(k);
+        }
+        return std::hypot(std::max(spread, least), fitShare);
     };
     FigureUncertainty u;
     u.Tracings = Count();
-    u.Length = ofMean(&Measurement::Length);
+    u.Length = ofMean(&Measurement::Length, fit.Length, resolution.Length);
     if (outline_) {
-        u.Area = ofMean(&Measurement::Area);
-        u.Volume = ofMean(&Measurement::Volume);
+        u.Area = ofMean(&Measurement::Area, fit.Area.value_or(0), resolution.Area.value_or(0));
+        u.Volume = ofMean(&Measurement::Volume, fit.Volume.value_or(0), resolution.Volume.value_or(0));
     }
-    u.Derived = ofMean(&Measurement::Derived);
+    u.Derived = ofMean(&Measurement::Derived, fit.Derived.value_or(0), resolution.Derived.value_or(0));
     return u;
 }
 

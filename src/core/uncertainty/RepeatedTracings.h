@@ -18,8 +18,10 @@ public:
     void Add(const Measurement& tracing) { tracings_.push_back(tracing); }
     int Count() const { return static_cast<int>(tracings_.size()); }
     Measurement Mean() const;
-    // One standard deviation of the mean of each value, with Tracings set to the count.
-    FigureUncertainty Uncertainty() const;
+    // One standard deviation of the mean of each value, with Tracings set to the count: the spread's
+    // share, at least `resolution` (one tracing's points' share at the instrument's resolution), and
+    // the fit's share `fit` added as variances.
+    FigureUncertainty Uncertainty(const FigureUncertainty& fit, const FigureUncertainty& resolution) const;
     void Clear() { tracings_.clear(), letter_ = 0; }
 
 private:

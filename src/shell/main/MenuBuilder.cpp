@@ -29,7 +29,8 @@ bool IsFamilyCommand(const std::string& name) {
 }
 
 bool IsToggle(const std::string& name) {
-    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures";
+    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures" ||
+           name == "MnuPlusMinus95";
 }
 
 void Describe(QAction* action, const MenuItem& item, bool checkable) {

@@ -224,9 +224,9 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     for (const std::string& line : ReportTotals(session)) w.Line(QString::fromStdString(line));
     if (!session.Figures().Figures().empty()) {
         w.Gap();
-        w.Line(QStringLiteral("Uncertainty, one standard deviation:"), true);
+        w.Line(QString::fromStdString("Uncertainty, " + CoverageWords(session.CoverageFactor()) + ":"), true);
         for (const Figure& f : session.Figures().Figures())
-            w.Line(QString::fromStdString(FigureUncertaintyLine(f, units)));
+            w.Line(QString::fromStdString(FigureUncertaintyLine(f, units, session.CoverageFactor())));
     }
 
     if (!session.Points().Points().empty() || session.Labels().Count() > 0) {

@@ -43,22 +43,23 @@ TEST_F(PrecisionTest, EveryFigureCarriesItsUncertainty) {
     Started();
     Square(1000, 1000, 1000); // 100 mm on paper, 10 m at 1:100
     EXPECT_EQ(Text("TxtArea"), "100.0");
-    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.2 Sq.M (0.20 %)");
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.20 Sq.M (0.20 %) 1 s.d.");
     EXPECT_NEAR(*session->LastUncertainty().Area / 100, 0.00204, 0.00001);
     // The figure record keeps it for the list, the job file and the exports.
     ASSERT_EQ(session->Figures().Count(), 1);
     EXPECT_EQ(session->Figures().Figures().back().Uncertainty.Area, session->LastUncertainty().Area);
     Square(1000, 1000, 200); // 20 mm
-    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (1.02 %)");
-    // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100.
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (1.0 %) 1 s.d.");
+    // A line: its two ends, each good to 0.25 mm / sqrt(3) along it, 0.025 m at 1:100; the errors
+    // across it lengthen it by 0.03 micrometres more.
     session->Command("MnuLengthMode");
     Click(1000, 1000);
     Click(2000, 1000);
     Click(2000, 1000, 2);
     EXPECT_EQ(Text("TxtLength"), "10.0");
-    EXPECT_NEAR(session->LastUncertainty().Length, 0.025 / std::sqrt(3.0) * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(session->LastUncertainty().Length, 0.025 / std::sqrt(3.0) * std::sqrt(2.0), 1e-7);
     EXPECT_FALSE(session->LastUncertainty().Area);
-    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.02 M (0.20 %)");
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.020 M (0.20 %) 1 s.d.");
     // The history and the clipboard know nothing of it.
     EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:100.0 \r\nB:4.0 \r\nC: n/a\r\n");
     EXPECT_EQ(clipboard.Text, "4.00"); // the last area, as AutoCopy Areas had it
@@ -85,7 +86,7 @@ TEST_F(PrecisionTest, TheTabletAccuracySetsTheUncertainty) {
     Started();
     session->Settings().TabletAccuracy = 0.5;
     Square(1000, 1000, 1000);
-    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.41 Sq.M (0.41 %)");
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.41 Sq.M (0.41 %) 1 s.d.");
 }
 
 TEST_F(PrecisionTest, MeasuresThroughAControlPointFit) {
@@ -304,9 +305,11 @@ TEST_F(PrecisionTest, TheListTheCsvAndTheReportCarryThePlusMinus) {
     EXPECT_NE(csv.find(",0.1,0.5\r\n"), std::string::npos) << csv;
     const std::string lineRow = csv.substr(csv.rfind("\"B\""));
     EXPECT_EQ(lineRow.substr(lineRow.size() - 3), ",\r\n") << lineRow;
-    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[0], units),
-              "A: area \u00b10.5 Sq.M (0.50 %), length \u00b10.1 M (0.25 %), mean of 2 tracings");
-    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[1], units), "B: length \u00b10.02 M (0.20 %)");
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[0], units, 1),
+              "A: area 100.50 \u00b10.50 Sq.M (0.50 %) 1 s.d., length 40.10 \u00b10.10 M (0.25 %) 1 s.d., mean of 2 "
+              "tracings");
+    EXPECT_EQ(FigureUncertaintyLine(session->Figures().Figures()[1], units, 1),
+              "B: length 10.000 \u00b10.020 M (0.20 %) 1 s.d.");
     // Measured through a fit, the scale column says so.
     ASSERT_TRUE(session->Cal().UseFit(SheetCorners()));
     GroundSquare();
@@ -352,6 +355,77 @@ TEST_F(PrecisionTest, AJobKeepsItsFitWithEveryFigureAndPutsItBack) {
     session->Cal().UseFit(SheetCorners());
     session->RestoreJob(JobFromJson(JobToJson(plain, "now")));
     EXPECT_EQ(session->Cal().ActiveFit(), nullptr);
+}
+
+} // namespace
+} // namespace kestrava::testing
+
+namespace kestrava::testing {
+namespace {
+
+TEST(PlusMinusTextTest, TwoSignificantDigitsTheValueToMatchAndNoPowersOfTen) {
+    const struct {
+        double Uncertainty, Value;
+        int Coverage;
+        const char* Shown;
+        const char* WithValue;
+    } cases[] = {
+        {0.204, 100, 1, "\u00b10.20 Sq.M (0.20 %) 1 s.d.", "100.00 \u00b10.20 Sq.M (0.20 %) 1 s.d."},
+        {0.204, 100, 2, "\u00b10.41 Sq.M (0.41 %) 95 %, k=2", "100.00 \u00b10.41 Sq.M (0.41 %) 95 %, k=2"},
+        {3.6e-13, 2.5, 1, "\u00b10.00000000000036 Sq.M (0.000000000014 %) 1 s.d.",
+         "2.50000000000000 \u00b10.00000000000036 Sq.M (0.000000000014 %) 1 s.d."},
+        {1234, 98765.4, 1, "\u00b11200 Sq.M (1.2 %) 1 s.d.", "98800 \u00b11200 Sq.M (1.2 %) 1 s.d."},
+        {0.0996, 12.34, 1, "\u00b10.10 Sq.M (0.81 %) 1 s.d.", "12.34 \u00b10.10 Sq.M (0.81 %) 1 s.d."},
+        {0.5, 0, 1, "\u00b10.50 Sq.M 1 s.d.", "0.00 \u00b10.50 Sq.M 1 s.d."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        EXPECT_EQ(PlusMinusText(c.Uncertainty, c.Value, "Sq.M", c.Coverage), c.Shown);
+        EXPECT_EQ(ValuePlusMinusText(c.Uncertainty, c.Value, "Sq.M", c.Coverage), c.WithValue);
+    }
+}
+
+TEST_F(PrecisionTest, TwoTracingsAlikeKeepWhatTheResolutionAndTheFitAllow) {
+    Started();
+    Square(1000, 1000, 1000);
+    session->Command("MnuRepeatFigure");
+    Square(1000, 1000, 1000);
+    const FigureUncertainty& u = session->LastUncertainty();
+    EXPECT_EQ(u.Tracings, 2);
+    // The spread is 0, but each corner is read to the nearest count, good to 1 / sqrt(12) count at best:
+    // the first-order sum (1/4) 4 |diagonal|^2 u^2 in counts, at 0.01 m a count.
+    const double least = std::sqrt(4 * 2 * 1000.0 * 1000.0 / 4 / 12) * 1e-4;
+    EXPECT_NEAR(*u.Area, least, least * 0.01);
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.041 Sq.M (0.041 %) 1 s.d., 2 tracings");
+    // Through a fit its share stays whole however alike the tracings.
+    ASSERT_TRUE(session->Cal().UseFit({{{0, 0}, {0, 0}}, {{3000, 0}, {30, 0}}}));
+    Square(1000, 1000, 1000);
+    const double single = *session->LastUncertainty().Area;
+    session->Command("MnuRepeatFigure");
+    Square(1000, 1000, 1000);
+    EXPECT_GT(*session->LastUncertainty().Area, single * 0.5);
+    EXPECT_GT(*session->LastUncertainty().Area, 2 * least);
+}
+
+TEST_F(PrecisionTest, TheCoverageIsChosenInTheSettingsMenuAndKept) {
+    Started();
+    Square(1000, 1000, 1000);
+    EXPECT_FALSE(session->Model().Checked("MnuPlusMinus95"));
+    session->Command("MnuPlusMinus95");
+    EXPECT_TRUE(session->Model().Checked("MnuPlusMinus95"));
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.41 Sq.M (0.41 %) 95 %, k=2");
+    EXPECT_EQ(Text("TipPlusMinus").rfind("95 % (k = 2), from ", 0), 0u) << Text("TipPlusMinus");
+    EXPECT_NE(Text("TipPlusMinus").find("\nArea 100.00 \u00b10.41 Sq.M (0.41 %) 95 %, k=2"), std::string::npos)
+        << Text("TipPlusMinus");
+    session->Exit();
+    EXPECT_EQ(profile.Read("Accuracy", "Coverage Factor"), "2");
+    Started();
+    EXPECT_TRUE(session->Model().Checked("MnuPlusMinus95"));
+    session->Command("MnuPlusMinus95");
+    Square(1000, 1000, 1000);
+    EXPECT_EQ(Text("TxtPlusMinus"), "\u00b10.20 Sq.M (0.20 %) 1 s.d.");
+    session->Exit();
+    EXPECT_EQ(profile.Read("Accuracy", "Coverage Factor"), "1");
 }
 
 } // namespace
