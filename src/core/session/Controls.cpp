@@ -48,9 +48,6 @@ std::vector<MenuItem> BuildMenu() {
     std::vector<MenuItem> scale;
     for (int i = 0; i < static_cast<int>(ScalePresets.size()); ++i)
         scale.push_back(Item(ArrayItem("MnuScale1", i), ScalePresets[i].Caption, 7));
-    // After the scale's own items: a check of the scale in force against a known dimension.
-    scale.push_back(Separator("MnuHyphenScale"));
-    scale.push_back(Item("MnuCheckDimension", "Check &Dimension...", 7));
     std::vector<MenuItem> units;
     for (int i = 0; i < static_cast<int>(UnitMenuNames.size()); ++i)
         units.push_back(Item(ArrayItem("MnuUnits1", i), std::string("&") + UnitMenuNames[i], 6));
@@ -123,8 +120,10 @@ std::vector<MenuItem> BuildMenu() {
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,
             {Item("MnuTablet", "&Tablet Configuration...", 17), reset, Sub("MnuScale", "&Scale", 7, scale),
-             // Beside the Scale menu, whose thirteen items stay as they are: a least-squares fit.
+             // Beside the Scale menu, whose thirteen items stay as they are: a least-squares fit and a check of
+             // the scale in force against a known dimension.
              Item("MnuScaleFit", "Scale from Control &Points...", 7),
+             Item("MnuCheckDimension", "Check &Dimension...", 7),
              Sub("MnuUnits", "&Units", 6, units), Sub("MnuSlope", "&Slope Correction", 8, slope),
              Item("MnuDepth", "&Depth or Interval...", 9), Item("MnuRate", "&Rate...", 24),
              Item("MnuBeeps", "&Beeps"), registerDrawing,

@@ -23,11 +23,6 @@ bool IsCheckFamily(const std::string& name) {
     return std::find(families.begin(), families.end(), name) != families.end();
 }
 
-// A command among a family's items: it is not one of the choices, so it takes no check mark.
-bool IsFamilyCommand(const std::string& name) {
-    return name == "MnuCheckDimension";
-}
-
 bool IsToggle(const std::string& name) {
     return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures" ||
            name == "MnuPlusMinus95";
@@ -71,8 +66,7 @@ void MenuBuilder::AddItems(QMenu* menu, const std::vector<MenuItem>& items, bool
             continue;
         }
         QAction* action = item.IsSeparator() ? menu->addSeparator() : menu->addAction(QString::fromStdString(item.Caption));
-        Describe(action, item,
-                 !item.IsSeparator() && ((checkableItems && !IsFamilyCommand(item.Name)) || IsToggle(item.Name)));
+        Describe(action, item, !item.IsSeparator() && (checkableItems || IsToggle(item.Name)));
         if (item.IsSeparator()) continue;
         // "Ctrl++; Ctrl+=": the first is the one shown, the others work too.
         if (!item.Shortcut.empty())

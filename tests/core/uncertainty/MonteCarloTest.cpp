@@ -210,8 +210,9 @@ TEST_F(MonteCarloTest, ThePlusMinusIsTheRootMeanSquareErrorOfManyTrials) {
             EXPECT_GT(areaRatio, 0.9) << "area";
             EXPECT_LT(areaRatio, 1.1) << "area";
             // What the fits really leave: a third to a half per cent of the square's area.
-            if (c.Kind != Fit::Scale && c.Tracings == 1)
+            if (c.Kind != Fit::Scale && c.Tracings == 1) {
                 EXPECT_GT(std::sqrt(areaErrors / Trials) / truth.Area, 0.002) << "area";
+            }
         }
     }
 }
