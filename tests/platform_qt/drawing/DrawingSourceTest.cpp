@@ -159,6 +159,7 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
     ASSERT_TRUE(Write(Path("locked.pdf"), EncryptedPdf()));
     ASSERT_TRUE(Write(Path("blank.pdf"), PdfWithoutPages()));
     ASSERT_TRUE(Write(Path("huge.png"), PngHeaderOnly(60000, 60000)));
+    ASSERT_TRUE(Write(Path("long.png"), PngHeaderOnly(2000000, 10))); // beyond what Qt reads a size of
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.pdf")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.pdf")).constData(), 0600), 0); // never opened: it would wait
     const struct {
@@ -175,6 +176,7 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
         {"blank.pdf", "the PDF file has no pages"},
         {"huge.png", "the image is too big: 60000 x 60000 pixels are more than a scan may have (2500 million "
                      "pixels, 1000000 on a side; an A0 sheet at 1200 dots per inch has 2232 million)"},
+        {"long.png", "the image is too big: 2000000 x 10 pixels are more than a scan may have"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);

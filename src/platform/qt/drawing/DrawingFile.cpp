@@ -115,7 +115,19 @@ Probe Examine(const QString& path) {
     }
     probe.Pixels = reader.size();
     if (!probe.Pixels.isValid() || probe.Pixels.isEmpty()) {
-        probe.Reason = QStringLiteral("the image is damaged (%1)").arg(reader.errorString());
+        // Qt gives no size, and no reason, for a PNG beyond its own bound: its header says the size.
+        if (format == "png" && head.size() >= 24) {
+            const auto word = [&](int at) {
+                return std::int64_t(std::uint8_t(head[at])) << 24 | std::int64_t(std::uint8_t(head[at + 1])) << 16 |
+                       std::int64_t(std::uint8_t(head[at + 2])) << 8 | std::int64_t(std::uint8_t(head[at + 3]));
+            };
+            probe.Reason = ScanSizeRefusal(word(16), word(20));
+            if (!probe.Reason.isEmpty()) return probe;
+        }
+        const QString why = reader.errorString();
+        probe.Reason = why.isEmpty() || why == QStringLiteral("Unknown error")
+                           ? QStringLiteral("the image is damaged (its size cannot be read)")
+                           : QStringLiteral("the image is damaged (%1)").arg(why);
         return probe;
     }
     probe.Format = format == "jpg" ? QByteArray("jpeg") : format == "tif" ? QByteArray("tiff") : format;
