@@ -50,6 +50,11 @@ Calibration::Calibration(SettingsRecord& settings, DigitiserState& digitiser, Di
 
 const std::string& Calibration::UnitText() const { return model_.Text("TxtUnits"); }
 
+const UnitRow& Calibration::CoordinateUnit() const {
+    const UnitRow* row = FindUnit(unitName_);
+    return kestrava::CoordinateUnit(row ? *row : *FindUnit("Metres"));
+}
+
 double Calibration::ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm) {
     double value = numbers::Read(text);
     return lpiOrLpmm == "LPI" ? value / 25.4 : value;
