@@ -3,6 +3,7 @@
 #include "calibration/FactorLimits.h"
 #include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
+#include "calibration/ScaleText.h"
 #include "calibration/SlopePresets.h"
 #include "platform/Numbers.h"
 
@@ -90,7 +91,7 @@ void Calibration::SetScale(double scale) {
         preset = preset || match;
     }
     if (!preset) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
-    model_.SetText("TxtScale", "1:" + numbers::General(scale));
+    model_.SetText("TxtScale", ScaleBoxText(scale));
     if (ActiveFit()) ShowFitScale();
 }
 
