@@ -3,6 +3,7 @@
 #include "calibration/FactorLimits.h"
 #include "calibration/ScaleLimits.h"
 #include "calibration/ScalePresets.h"
+#include "calibration/ScaleText.h"
 #include "calibration/SlopePresets.h"
 #include "platform/Numbers.h"
 
@@ -50,6 +51,11 @@ Calibration::Calibration(SettingsRecord& settings, DigitiserState& digitiser, Di
 
 const std::string& Calibration::UnitText() const { return model_.Text("TxtUnits"); }
 
+const UnitRow& Calibration::CoordinateUnit() const {
+    const UnitRow* row = FindUnit(unitName_);
+    return kestrava::CoordinateUnit(row ? *row : *FindUnit("Metres"));
+}
+
 double Calibration::ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm) {
     double value = numbers::Read(text);
     return lpiOrLpmm == "LPI" ? value / 25.4 : value;
@@ -85,7 +91,7 @@ void Calibration::SetScale(double scale) {
         preset = preset || match;
     }
     if (!preset) model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
-    model_.SetText("TxtScale", "1:" + numbers::General(scale));
+    model_.SetText("TxtScale", ScaleBoxText(scale));
     if (ActiveFit()) ShowFitScale();
 }
 

@@ -30,6 +30,8 @@ public:
     double Rate() const { return settings_.Rate; }
     const std::string& RatePer() const { return settings_.RatePer; }
     const std::string& UnitText() const;
+    // The length unit of typed coordinates and distances (metres while areas are in hectares).
+    const UnitRow& CoordinateUnit() const;
 
     // Lines per millimetre from a resolution text and its unit flag ("LPI" divides by 25.4).
     static double ResolutionPerMm(const std::string& text, const std::string& lpiOrLpmm);

@@ -14,6 +14,10 @@ std::string FitScaleText(double unitsPerCount, double unitsPerMetre, double coun
 
 std::string FitAngleText(double radians) { return numbers::Fixed(radians * 180 / std::numbers::pi, 3) + "\u00b0"; }
 
+std::string DegreesOfFreedomText(int degrees) {
+    return std::to_string(degrees) + (degrees == 1 ? " degree of freedom" : " degrees of freedom");
+}
+
 ControlPointTable::ControlPointTable(double countsPerMm, double unitsPerMetre, double accuracyMm, std::string unitText)
     : FitRows(countsPerMm, unitsPerMetre, accuracyMm, std::move(unitText)) {
     Refit();
@@ -90,9 +94,12 @@ std::vector<std::string> ControlPointTable::Summary() const {
                     numbers::Fixed(shape.Ratio, 5) + ".");
     lines.push_back("Rotation " + FitAngleText(shape.RotationRadians) + ", skew " + FitAngleText(shape.SkewRadians) +
                     ".");
+    // Not the residuals' own root mean square: their squares are shared among the degrees of freedom
+    // left once the fit has set its parameters, so that it estimates the error of one coordinate.
     if (fit_.HasCheck())
-        lines.push_back("Root mean square error " + numbers::Fixed(RmsPaperMm(), 3) + " mm on the paper (" +
-                        numbers::Fixed(fit_.Rms, 3) + " " + unitText_ + ").");
+        lines.push_back("Standard error of one coordinate " + numbers::Fixed(RmsPaperMm(), 3) + " mm on the paper (" +
+                        numbers::Fixed(fit_.Rms, 3) + " " + unitText_ + "), from " +
+                        DegreesOfFreedomText(fit_.DegreesOfFreedom) + ".");
     return lines;
 }
 
@@ -100,14 +107,15 @@ std::vector<std::string> ControlPointTable::Warnings() const {
     std::vector<std::string> warnings;
     if (!fit_.Ok) return warnings;
     if (fit_.HasCheck() && RmsPaperMm() > 2 * accuracyMm_)
-        warnings.push_back("The root mean square error is more than twice the tablet's accuracy (" +
+        warnings.push_back("The standard error is more than twice the tablet's accuracy (" +
                            numbers::General(accuracyMm_) + " mm): look at the point marked worst.");
+    // A third point makes the fit affine, which three points fix exactly again.
     if (fit_.Kind == FitKind::Affine && fit_.UsedPoints == 3)
         warnings.push_back("An affine fit of three points has no check on itself: a fourth point would show how "
                            "well they agree.");
     else if (!fit_.HasCheck())
-        warnings.push_back("A fit of two points has no check on itself: a third point would show how well they "
-                           "agree.");
+        warnings.push_back("A fit of two points has no check on itself, and a third point gives an affine fit that "
+                           "has none either: a fourth point would show how well they agree.");
     return warnings;
 }
 

@@ -12,6 +12,8 @@ namespace kestrava {
 std::string FitScaleText(double unitsPerCount, double unitsPerMetre, double countsPerMm);
 // "2.000°".
 std::string FitAngleText(double radians);
+// "2 degrees of freedom": what a fit's standard error is estimated from.
+std::string DegreesOfFreedomText(int degrees);
 
 // One control point: where it was pressed (tablet counts) and, once typed, its real-world coordinates
 // in the current unit.

@@ -89,9 +89,11 @@ std::vector<std::string> DistancePairTable::Summary() const {
         lines.push_back("Scale along X " + FitScaleText(shape.ScaleX, unitsPerMetre_, countsPerMm_) + ", along Y " +
                         FitScaleText(shape.ScaleY, unitsPerMetre_, countsPerMm_) + ", ratio " +
                         numbers::Fixed(shape.Ratio, 5) + ", skew " + FitAngleText(shape.SkewRadians) + ".");
+    // The residuals' squares shared among the degrees of freedom the fit leaves: the error of one distance.
     if (fit_.HasCheck())
-        lines.push_back("Root mean square error " + numbers::Fixed(PaperMm(fit_.Rms), 3) + " mm on the paper (" +
-                        numbers::Fixed(fit_.Rms, 3) + " " + unitText_ + ").");
+        lines.push_back("Standard error of one distance " + numbers::Fixed(PaperMm(fit_.Rms), 3) + " mm on the paper (" +
+                        numbers::Fixed(fit_.Rms, 3) + " " + unitText_ + "), from " +
+                        DegreesOfFreedomText(fit_.DegreesOfFreedom) + ".");
     return lines;
 }
 
@@ -99,7 +101,7 @@ std::vector<std::string> DistancePairTable::Warnings() const {
     std::vector<std::string> warnings;
     if (!fit_.Ok) return warnings;
     if (fit_.HasCheck() && PaperMm(fit_.Rms) > 2 * accuracyMm_)
-        warnings.push_back("The root mean square error is more than twice the tablet's accuracy (" +
+        warnings.push_back("The standard error is more than twice the tablet's accuracy (" +
                            numbers::General(accuracyMm_) + " mm): look at the pair marked worst.");
     if (!fit_.HasCheck())
         warnings.push_back("These distances have no check on themselves: one more distance would show how well "

@@ -26,4 +26,11 @@ const UnitRow* FindUnit(std::string_view name) {
     return nullptr;
 }
 
+const UnitRow& CoordinateUnit(const UnitRow& unit) {
+    const std::string_view name = unit.Name;
+    if (name == "Hectares") return *FindUnit("Metres");
+    if (name == "Acres") return *FindUnit("Feet");
+    return unit;
+}
+
 } // namespace kestrava

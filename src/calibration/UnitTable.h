@@ -27,4 +27,9 @@ extern const std::array<const char*, 8> UnitMenuNames;
 // The row named exactly (case-sensitive), or nullptr.
 const UnitRow* FindUnit(std::string_view name);
 
+// The length unit that coordinates and distances are typed in while `unit` is in force: the unit
+// itself, but metres for hectares and feet for acres, whose own factor is the side of a square of one
+// hectare or acre and no length anyone measures in.
+const UnitRow& CoordinateUnit(const UnitRow& unit);
+
 } // namespace kestrava

@@ -80,6 +80,63 @@ TEST_F(CalibrationTest, ScaleSetsMetresPerCountAndCheckMarks) {
     EXPECT_EQ(cal.MetresPerCount(), before);
 }
 
+// The scale box shows N to six significant digits with its whole part whole: what was typed shows as
+// typed, a worked-out scale without the fifteen digits no tablet can tell apart, and the box is never
+// made to hold more than it can show.
+TEST_F(CalibrationTest, TheScaleBoxShowsASensiblePrecision) {
+    digitiser.Resolution = 10;
+    struct Case {
+        double Scale;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {200, "1:200"},
+        {1250.5, "1:1250.5"},
+        {1234.56, "1:1234.56"},
+        {196.850393700787, "1:196.85"},
+        {116268.313145866, "1:116268"},
+        {1234567.89, "1:1234568"},
+        {999999.7, "1:1000000"},
+        {1e9, "1:1000000000"},
+        {1.23456789, "1:1.23457"},
+        {0.5, "1:0.5"},
+    };
+    for (const Case& c : cases) {
+        cal.SetScale(c.Scale);
+        EXPECT_EQ(Text("TxtScale"), c.Shown) << c.Scale;
+        // The scale itself keeps every digit.
+        EXPECT_EQ(cal.Scale(), c.Scale);
+        EXPECT_DOUBLE_EQ(cal.MetresPerCount(), c.Scale / 1000 / 10);
+    }
+}
+
+// Coordinates and distances are lengths: the area units hectares and acres take metres and feet.
+TEST_F(CalibrationTest, CoordinatesAreTypedInTheLengthUnitOfTheAreaUnit) {
+    struct Case {
+        const char* Unit;
+        const char* CoordinateUnit;
+        double UnitsPerMetre;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"Hectares", "Metres", 1, "M"}, {"Acres", "Feet", 3.28084, "Feet"},  {"Metres", "Metres", 1, "M"},
+        {"Feet", "Feet", 3.28084, "Feet"}, {"Miles", "Miles", 0.000621371, "Miles"}, {"nonsense", "Metres", 1, "M"},
+    };
+    for (const Case& c : cases) {
+        cal.SetUnits(c.Unit);
+        const UnitRow& unit = cal.CoordinateUnit();
+        EXPECT_STREQ(unit.Name, c.CoordinateUnit) << c.Unit;
+        EXPECT_EQ(unit.UnitsPerMetre, c.UnitsPerMetre) << c.Unit;
+        EXPECT_STREQ(unit.UnitText, c.Shown) << c.Unit;
+    }
+    // No unit has its coordinates typed in a length no one measures in.
+    for (const UnitRow& row : Units) {
+        const UnitRow& coordinates = CoordinateUnit(row);
+        EXPECT_STRNE(coordinates.LengthCaption, "Len(n/a)") << row.Name;
+        EXPECT_STRNE(coordinates.LengthCaption, "Len(100M)") << row.Name;
+    }
+}
+
 TEST_F(CalibrationTest, UserDefinedScaleReplies) {
     struct Case {
         const char* Reply;

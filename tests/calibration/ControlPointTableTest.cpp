@@ -45,8 +45,10 @@ TEST(ControlPointTableTest, ShowsTheShapeOfTheFitAndWhatToMistrust) {
     AddPoint(t, Corners[1]);
     ASSERT_TRUE(t.CanAccept());
     EXPECT_EQ(t.Fit().Kind, FitKind::Similarity);
-    EXPECT_EQ(t.Warnings(), std::vector<std::string>{"A fit of two points has no check on itself: a third point "
-                                                     "would show how well they agree."});
+    // A third point would not check them: three fix an affine fit exactly.
+    EXPECT_EQ(t.Warnings(), std::vector<std::string>{"A fit of two points has no check on itself, and a third point "
+                                                     "gives an affine fit that has none either: a fourth point would "
+                                                     "show how well they agree."});
     AddPoint(t, Corners[2]);
     EXPECT_EQ(t.Fit().Kind, FitKind::Affine);
     EXPECT_EQ(t.Warnings(), std::vector<std::string>{"An affine fit of three points has no check on itself: a "
@@ -56,7 +58,8 @@ TEST(ControlPointTableTest, ShowsTheShapeOfTheFitAndWhatToMistrust) {
     const std::vector<std::string> expected = {"Affine fit of 4 points.",
                                                "Scale along X 1:501.5, along Y 1:500, ratio 1.00300.",
                                                "Rotation 2.000\u00b0, skew 0.050\u00b0.",
-                                               "Root mean square error 0.000 mm on the paper (0.000 Feet)."};
+                                               "Standard error of one coordinate 0.000 mm on the paper (0.000 "
+                                               "Feet), from 2 degrees of freedom."};
     EXPECT_EQ(t.Summary(), expected);
     // What the calibration gets is in metres.
     const auto pairs = t.PairsInMetres();
@@ -73,8 +76,14 @@ TEST(ControlPointTableTest, APointOneMillimetreOffIsMarkedAndCanBeLeftOut) {
     EXPECT_NEAR(t.PaperMm(*t.Residual(4)), 0.8, 0.01);
     EXPECT_NEAR(t.RmsPaperMm(), std::sqrt((0.8 * 0.8 + 4 * 0.2 * 0.2) / (10 - 6)), 0.01);
     ASSERT_EQ(t.Warnings().size(), 1u);
-    EXPECT_EQ(t.Warnings()[0], "The root mean square error is more than twice the tablet's accuracy (0.2 mm): look "
-                               "at the point marked worst.");
+    EXPECT_EQ(t.Warnings()[0], "The standard error is more than twice the tablet's accuracy (0.2 mm): look at the "
+                               "point marked worst.");
+    // The squares over the 10 - 6 coordinates left, not over the 10 given: the residuals' own root mean
+    // square is sqrt(0.8 / 10) = 0.283 mm.
+    EXPECT_EQ(t.Summary()[3], "Standard error of one coordinate " + numbers::Fixed(t.RmsPaperMm(), 3) +
+                                  " mm on the paper (" + numbers::Fixed(t.Fit().Rms, 3) +
+                                  " Feet), from 4 degrees of freedom.");
+    EXPECT_EQ(numbers::Fixed(t.RmsPaperMm(), 3), "0.447");
     t.SetUsed(4, false);
     EXPECT_TRUE(t.Warnings().empty());
     EXPECT_LT(t.RmsPaperMm(), 1e-6);

@@ -37,7 +37,8 @@ public:
     void RemoveLast();
     const std::vector<Pair>& Pairs() const { return pairs_; }
     // The fit of the pairs so far: refused with its reason when they are too few, coincide or lie on
-    // one line. Residuals and their root mean square in paper millimetres (SourceLength, SourceRms).
+    // one line. Residuals, and the standard error of one coordinate from them, in paper millimetres
+    // (SourceLength, SourceRms).
     FitResult Fit() const;
     // Puts the fit in force and ends. False (nothing changes) while the fit is refused.
     bool Accept();

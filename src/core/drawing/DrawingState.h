@@ -20,7 +20,8 @@ struct DrawingState {
     // frame with its top-left corner at the frame's top-left corner.
     PlaneTransform PaperToCounts;
     bool Registered = false;
-    // The registration's quality, kept with it: root mean square of the residuals in paper mm.
+    // The registration's quality, kept with it: the standard error of one coordinate from the
+    // residuals (their squares over the degrees of freedom the fit leaves), in paper mm.
     double RegistrationRmsMm = 0;
     int RegistrationPoints = 0;
 

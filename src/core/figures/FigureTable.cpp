@@ -1,17 +1,24 @@
 #include "core/figures/FigureTable.h"
 
+#include "calibration/ScaleText.h"
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
 
 namespace {
 
-FigureCell TextCell(std::string text) { return {false, std::move(text), std::nullopt, 0}; }
-FigureCell NumberCell(std::optional<double> value, int decimals) { return {true, "", value, decimals}; }
+FigureCell TextCell(std::string text) { return {false, std::move(text), std::nullopt, 0, 0}; }
+FigureCell NumberCell(std::optional<double> value, int decimals, int significant = 4) {
+    return {true, "", value, decimals, significant};
+}
+
+// The most decimals a cell is given: a value smaller than that is 0 for every purpose of a takeoff.
+constexpr int MostDecimals = 15;
 
 std::optional<double> Scaled(const std::optional<double>& v, double factor) {
     if (!v) return std::nullopt;
@@ -25,7 +32,7 @@ std::optional<double> Rounded(const std::optional<double>& v) {
 
 // Through a fit, the mean scale it stands for, to the digits the scale box shows it.
 std::string ScaleText(const FigureCalibration& c) {
-    if (c.FitPoints.empty() && c.FitDistances.empty()) return "1:" + numbers::General(c.Scale);
+    if (c.FitPoints.empty() && c.FitDistances.empty()) return ScaleBoxText(c.Scale);
     return "1:" + numbers::General(numbers::RoundedToDigits(c.Scale, 4)) + "\u2248";
 }
 
@@ -67,15 +74,21 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
         TextCell(f.Time),
         TextCell(DescribeIssues(f.Issues)),
         // An uncertainty is itself known to a few digits only.
-        NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3),
-        NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3),
+        NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3, 3),
+        NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3, 3),
     };
 }
 
 std::string ShownCell(const FigureCell& cell) {
     if (!cell.IsNumber) return cell.Text;
     if (!cell.Number) return "n/a";
-    return numbers::Fixed(*cell.Number, cell.Decimals);
+    const double v = *cell.Number;
+    int decimals = cell.Decimals;
+    if (v != 0 && std::isfinite(v)) {
+        const int leading = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        decimals = std::clamp(cell.Significant - 1 - leading, cell.Decimals, std::max(cell.Decimals, MostDecimals));
+    }
+    return numbers::Fixed(v, decimals);
 }
 
 std::string ShownTitle(const FigureColumn& column) {

@@ -24,17 +24,20 @@ struct FigureColumn {
     std::string Unit;
 };
 
-// One cell: a text, or a number shown with `Decimals` decimals; an empty number does not apply.
+// One cell: a text, or a number shown with `Decimals` decimals, more where fewer would show less than
+// `Significant` significant digits; an empty number does not apply.
 struct FigureCell {
     bool IsNumber = false;
     std::string Text;
     std::optional<double> Number;
     int Decimals = 1;
+    int Significant = 4;
 };
 
 std::vector<FigureColumn> FigureColumns(const TableUnits& units);
 std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units);
-// A cell as the list and the report show it: "0.0" or "0.00", "n/a" for a value that does not apply.
+// A cell as the list and the report show it: "0.0" or "0.00", with the decimals it needs to keep its
+// significant digits ("0.01230" hectares, never "0.0"), "n/a" for a value that does not apply.
 std::string ShownCell(const FigureCell& cell);
 // "Area (Sq.M)": a title with its unit, as the list and the report head a column.
 std::string ShownTitle(const FigureColumn& column);

@@ -31,9 +31,10 @@ enum Column { ColUse, ColTabletX, ColTabletY, ColRealX, ColRealY, ColDx, ColDy, 
 ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     : QDialog(parent), session_(session),
       // The accuracy the residuals are judged by: the tablet's, or with the mouse one screen pixel.
-      table_(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(),
+      // Coordinates are lengths: in metres while areas are in hectares.
+      table_(session.Digitiser().Resolution, session.Cal().CoordinateUnit().UnitsPerMetre,
              session.PointAccuracyCounts() / session.Digitiser().Resolution,
-             session.Cal().UnitText()),
+             session.Cal().CoordinateUnit().UnitText),
       capture_(session.Reader(), session.Digitiser()) {
     setObjectName(QStringLiteral("DlgControlPoints"));
     setWindowTitle(QStringLiteral("Scale from Control Points"));
@@ -43,12 +44,12 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
 
     auto* coordinates = new QWidget(this);
     coordinates->setObjectName(QStringLiteral("PageCoordinates"));
+    const QString unit = QString::fromUtf8(session.Cal().CoordinateUnit().UnitText);
     auto* intro = NamedLabel(coordinates, "LblControlIntro",
                              QStringLiteral("Press the puck (or click on the plan) on each point of known coordinates, "
                                             "then type its coordinates in ") +
-                                 Q(session.Cal().UnitText()) + QStringLiteral(". Untick a point to leave it out."),
+                                 unit + QStringLiteral(". Untick a point to leave it out."),
                              true);
-    const QString unit = Q(session.Cal().UnitText());
     grid_ = new QTableWidget(0, ColumnCount, coordinates);
     grid_->setObjectName(QStringLiteral("GrdControlPoints"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Tablet X"), QStringLiteral("Tablet Y"),
@@ -72,9 +73,9 @@ ControlPointsDialog::ControlPointsDialog(Session& session, QWidget* parent)
     pointsLayout->addWidget(warnings_);
     pointsLayout->addWidget(remove_, 0, Qt::AlignLeft);
 
-    distances_ = new DistancePairsPage(session.Digitiser().Resolution, session.Cal().UnitsPerMetre(),
+    distances_ = new DistancePairsPage(session.Digitiser().Resolution, session.Cal().CoordinateUnit().UnitsPerMetre,
                                        session.PointAccuracyCounts() / session.Digitiser().Resolution,
-                                       session.Cal().UnitText(), this);
+                                       session.Cal().CoordinateUnit().UnitText, this);
     distances_->Changed = [this] { EnableOk(); };
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("TabFitKind"));
@@ -141,7 +142,6 @@ void ControlPointsDialog::Show() {
     const auto& rows = table_.Rows();
     grid_->setRowCount(static_cast<int>(rows.size()));
     const int worst = table_.WorstRow();
-    const std::string unitText = session_.Cal().UnitText();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const auto& r = rows[static_cast<std::size_t>(i)];
         grid_->setItem(i, ColUse, fit_grid::UseTick(r.Used));

@@ -1,7 +1,9 @@
 #include "shell/drawing/RegistrationDialog.h"
 
+#include "calibration/ControlPointTable.h"
 #include "core/session/Session.h"
 #include "platform/Numbers.h"
+#include "shell/widgets/BesideWindow.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -23,12 +25,20 @@ const char* const NotStarted = "Press Start first: the puck's presses are read o
                                "have started.";
 QString ClickStep(int n) { return QStringLiteral("Point %1: click the point on the drawing.").arg(n); }
 QString PuckStep(int n) { return QStringLiteral("Point %1: now press the puck on the same point of the paper.").arg(n); }
-const QString TwoPointsNote = QStringLiteral("Two points fix position, rotation and scale exactly; a third point "
-                                             "checks them.");
-QString FitNote(double rmsMm, int points) {
-    return QStringLiteral("Root mean square of the residuals: %1 mm on the paper, from %2 points (affine fit).")
-        .arg(QString::fromStdString(numbers::Fixed(rmsMm, 2)))
-        .arg(points);
+// Two points fit a similarity exactly, and a third makes the fit affine, which three fix exactly
+// again: only a fourth point leaves anything over to check them.
+const QString TwoPointsNote = QStringLiteral("Two points fix position, rotation and scale exactly, with nothing to "
+                                             "check them; a third point fixes two scales and a skew as well, again "
+                                             "exactly: a fourth point checks them.");
+const QString ThreePointsNote = QStringLiteral("Three points fix position, rotation, two scales and a skew exactly, "
+                                               "with nothing to check them: a fourth point checks them.");
+// The residuals' squares shared among the coordinates the fit leaves over, not their own root mean
+// square: the standard error of one coordinate.
+QString FitNote(double errorMm, int points, int degreesOfFreedom) {
+    return QStringLiteral("Standard error of one coordinate: %1 mm on the paper, from %2 points (affine fit, %3).")
+        .arg(QString::fromStdString(numbers::Fixed(errorMm, 2)))
+        .arg(points)
+        .arg(QString::fromStdString(DegreesOfFreedomText(degreesOfFreedom)));
 }
 
 QString Mm(double v) { return QString::fromStdString(numbers::Fixed(v, 2)); }
@@ -101,8 +111,8 @@ void RegistrationDialog::Show() {
     }
     if (pairs.size() < 2) fit_->setText(QString());
     else if (!fit.Ok) fit_->setText(QString::fromStdString(fit.Reason));
-    else if (!fit.HasCheck()) fit_->setText(TwoPointsNote);
-    else fit_->setText(FitNote(fit.SourceRms, fit.UsedPoints));
+    else if (!fit.HasCheck()) fit_->setText(fit.Kind == FitKind::Affine ? ThreePointsNote : TwoPointsNote);
+    else fit_->setText(FitNote(fit.SourceRms, fit.UsedPoints, fit.DegreesOfFreedom));
     register_->setEnabled(fit.Ok);
     remove_->setEnabled(!pairs.empty() || registration.CurrentStep() == DrawingRegistration::Step::Puck);
 }
@@ -122,6 +132,8 @@ void RegistrationDialog::Run(Session& session, QWidget* parent) {
         return;
     }
     openDialog = new RegistrationDialog(session, parent);
+    // The points are clicked on the drawing: the dialog must not lie over it.
+    if (parent) PlaceBesideWindow(openDialog, parent->window());
     openDialog->show();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/history/HistoryWindow.h"
 
+#include "shell/widgets/WholeTextBox.h"
+
 #include <QCloseEvent>
 #include <QColor>
 #include <QEvent>
@@ -96,10 +98,13 @@ HistoryWindow::HistoryWindow(const HistoryWindowDesign& design, DisplayModel& mo
     history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     history_->setMinimumSize(Pixels(design.HistoryBox.Width, x), Pixels(design.HistoryBox.Height, y));
 
-    total_ = new QLineEdit(this);
+    // A total longer than its box widens it, or shows whole in a smaller font, never as its last
+    // digits alone.
+    auto* total = new WholeTextBox(this);
+    total_ = total;
     total_->setObjectName(QString::fromLatin1(design.Total));
     total_->setReadOnly(true);
-    total_->setFixedWidth(ReadablePixels(design.TotalBox.Width, x));
+    total->SetDesignWidth(ReadablePixels(design.TotalBox.Width, x));
 
     auto* layout = new QVBoxLayout(this);
     const int side = Pixels(design.HistoryBox.Left, x);

@@ -3,6 +3,7 @@
 #include "shell/about/Artwork.h"
 #include "shell/widgets/KeptFrameBox.h"
 #include "shell/widgets/LightWidget.h"
+#include "shell/widgets/WholeTextBox.h"
 #include "shell/artwork/ArtworkPaint.h"
 
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace kestrava {
@@ -43,15 +45,20 @@ QLabel* Caption(QWidget* parent, const char* name) {
     return label;
 }
 
+// What a box holds. A number too long for its box is shown whole, smaller, never cut to another number.
 // The coordinate boxes change their text several times a second while a tablet streams: they keep
 // their frame's pixels and repaint only the text.
-enum class Follows { No, Tablet };
+enum class Holds { Text, Number, TabletNumber };
 
-QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly = true, Follows follows = Follows::No) {
-    auto* box = follows == Follows::Tablet ? new KeptFrameBox(parent) : new QLineEdit(parent);
+QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly = true, Holds holds = Holds::Number) {
+    QLineEdit* box = nullptr;
+    if (holds == Holds::TabletNumber) box = new KeptFrameBox(parent);
+    else if (holds == Holds::Number && readOnly) box = new WholeTextBox(parent);
+    else box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(readOnly);
-    box->setFixedWidth(DesignWidth(box, widthTwips));
+    if (auto* whole = qobject_cast<WholeTextBox*>(box)) whole->SetDesignWidth(DesignWidth(box, widthTwips));
+    else box->setFixedWidth(DesignWidth(box, widthTwips));
     // A result box never takes the focus: the keys, and the menu shortcuts, stay with the main window.
     if (readOnly) box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -59,11 +66,11 @@ QLineEdit* Box(QWidget* parent, const char* name, int widthTwips, bool readOnly 
 
 // A caption over its box; the box is the caption's buddy.
 QVBoxLayout* Pair(QWidget* parent, const char* caption, const char* box, int widthTwips, bool readOnly = true,
-                  Follows follows = Follows::No) {
+                  Holds holds = Holds::Number) {
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     QLabel* label = Caption(parent, caption);
-    QLineEdit* edit = Box(parent, box, widthTwips, readOnly, follows);
+    QLineEdit* edit = Box(parent, box, widthTwips, readOnly, holds);
     label->setBuddy(edit);
     column->addWidget(label);
     column->addWidget(edit);
@@ -129,10 +136,10 @@ QFrame* BuildStatusStrip(QWidget* parent) {
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(8);
 
-    row->addLayout(Pair(panel, "LblX", "TxtX", 804, true, Follows::Tablet));
-    row->addLayout(Pair(panel, "LblY", "TxtY", 804, true, Follows::Tablet));
+    row->addLayout(Pair(panel, "LblX", "TxtX", 804, true, Holds::TabletNumber));
+    row->addLayout(Pair(panel, "LblY", "TxtY", 804, true, Holds::TabletNumber));
     row->addLayout(Pair(panel, "Label2", "TxtScale", 804));
-    row->addLayout(Pair(panel, "Label3", "TxtUnits", 600));
+    row->addLayout(Pair(panel, "Label3", "TxtUnits", 600, true, Holds::Text));
     row->addLayout(Pair(panel, "Label5", "TxtSlope", 600));
     row->addLayout(Pair(panel, "LblDepth", "TxtDepth", 750, false));
     row->addLayout(Pair(panel, "LblRate", "TxtRate", 825));
@@ -153,17 +160,19 @@ QFrame* BuildStatusStrip(QWidget* parent) {
         captionRow->addWidget(light, 0, Qt::AlignVCenter);
     }
     captionRow->addStretch();
-    QLineEdit* box = Box(panel, "TxtStatus", 1875);
+    QLineEdit* box = Box(panel, "TxtStatus", 1875, true, Holds::Text);
     caption->setBuddy(box);
     status->addLayout(captionRow);
     status->addWidget(box);
     row->addLayout(status);
     // The drawing under the plan, shown while one is open.
-    row->addLayout(Pair(panel, "LblDrawing", "TxtDrawing", 2400));
+    row->addLayout(Pair(panel, "LblDrawing", "TxtDrawing", 2400, true, Holds::Text));
     // The last figure's plus-minus, and the control-point fit while one is in force: they give way
     // first when the window is narrow, so the window keeps the size it always had.
-    for (const auto& [caption, name] : {std::pair{"LblPlusMinus", "TxtPlusMinus"}, std::pair{"LblFit", "TxtFit"}}) {
-        QVBoxLayout* pair = Pair(panel, caption, name, 1875);
+    const std::tuple<const char*, const char*, Holds> extras[] = {{"LblPlusMinus", "TxtPlusMinus", Holds::Number},
+                                                                  {"LblFit", "TxtFit", Holds::Text}};
+    for (const auto& [caption, name, holds] : extras) {
+        QVBoxLayout* pair = Pair(panel, caption, name, 1875, true, holds);
         auto* extra = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
         extra->setMinimumWidth(0);
         extra->setMaximumWidth(DesignWidth(extra, 1875));

@@ -25,7 +25,7 @@ public:
     bool SkipPanel = false;
 };
 
-KeptFrameBox::KeptFrameBox(QWidget* parent) : QLineEdit(parent) {
+KeptFrameBox::KeptFrameBox(QWidget* parent) : WholeTextBox(parent) {
     // A style of the application's kind (the proxy owns it); one that cannot be made again by name
     // leaves the box a plain line edit.
     if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
@@ -97,7 +97,7 @@ void KeptFrameBox::paintEvent(QPaintEvent* event) {
             update();
         }
         kept_ = QImage();
-        QLineEdit::paintEvent(event);
+        WholeTextBox::paintEvent(event);
         return;
     }
     const Look look = CurrentLook(device->format());
@@ -107,6 +107,10 @@ void KeptFrameBox::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         painter.drawImage(QPointF(0, 0), kept_);
+        if (!Fits()) {
+            PaintShrunkText(painter);
+            return;
+        }
     }
     style_->SkipPanel = true;
     QLineEdit::paintEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
+#include "shell/widgets/WholeTextBox.h"
+
 #include <QImage>
-#include <QLineEdit>
 #include <QRect>
 
 #include <memory>
@@ -11,8 +12,9 @@ namespace kestrava {
 // a box whose text changes several times a second (the coordinates while a tablet streams) then costs
 // a copy of those pixels and its text, instead of the style's rounded frame and a repaint of the strip
 // under it every time. It looks exactly like a plain line edit; where the pixels cannot be kept exactly
-// (a fractional device pixel ratio) it paints as one.
-class KeptFrameBox : public QLineEdit {
+// (a fractional device pixel ratio) it paints as one. A text too long for it shows whole, as in any
+// WholeTextBox.
+class KeptFrameBox : public WholeTextBox {
     Q_OBJECT
 public:
     explicit KeptFrameBox(QWidget* parent = nullptr);

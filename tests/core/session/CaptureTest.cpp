@@ -26,8 +26,9 @@ TEST_F(CaptureTest, ScaleFromTwoPointsAndADistance) {
     struct Case {
         const char* Units;
         const char* ScaleToThreeDecimals;
+        const char* Shown; // to the digits a tablet can tell apart, not fifteen
     };
-    for (Case c : {Case{"Metres", "196.850"}, Case{"Feet", "60.000"}}) {
+    for (Case c : {Case{"Metres", "196.850", "1:196.85"}, Case{"Feet", "60.000", "1:60"}}) {
         profile.Set("Units", c.Units);
         Started();
         session->Command("MnuScale1_0");
@@ -42,9 +43,7 @@ TEST_F(CaptureTest, ScaleFromTwoPointsAndADistance) {
         EXPECT_FALSE(scaleDialog.IsOpen);
         EXPECT_EQ(hooks.Background, colours::WindowGrey);
         EXPECT_EQ(numbers::Fixed(session->Cal().Scale(), 3), c.ScaleToThreeDecimals);
-        if (std::string(c.Units) == "Metres") {
-            EXPECT_EQ(Text("TxtScale"), "1:196.850393700787");
-        }
+        EXPECT_EQ(Text("TxtScale"), c.Shown);
         EXPECT_TRUE(session->Model().Checked("MnuScale1_0"));
         EXPECT_FALSE(session->Model().Checked("MnuScale1_1"));
         // The capture's points never became measurement points.

@@ -342,8 +342,7 @@ TEST_F(ScaleCaptureTest, TwoPointsAndATypedDistanceSetTheScale) {
         const char* ScaleToThreeDecimals;
         const char* Shown;
     };
-    for (const Case& c : {Case{"Metres", "Enter", "196.850", "1:196.850393700787"},
-                          Case{"Feet", "OK", "60.000", nullptr}}) {
+    for (const Case& c : {Case{"Metres", "Enter", "196.850", "1:196.85"}, Case{"Feet", "OK", "60.000", "1:60"}}) {
         SCOPED_TRACE(c.Units);
         profile.Set("Units", c.Units);
         Started();
@@ -367,9 +366,7 @@ TEST_F(ScaleCaptureTest, TwoPointsAndATypedDistanceSetTheScale) {
         EXPECT_FALSE(dlgScale->isVisible());
         EXPECT_EQ(hooks.Background, colours::WindowGrey);
         EXPECT_EQ(numbers::Fixed(session->Cal().Scale(), 3), c.ScaleToThreeDecimals);
-        if (c.Shown) {
-            EXPECT_EQ(Text("TxtScale"), c.Shown);
-        }
+        EXPECT_EQ(Text("TxtScale"), c.Shown);
         EXPECT_TRUE(session->Model().Checked("MnuScale1_0"));
         // The two points belonged to the capture, not to a figure.
         EXPECT_EQ(session->Points().Count(), 0);

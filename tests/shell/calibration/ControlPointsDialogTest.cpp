@@ -45,6 +45,11 @@ protected:
         ASSERT_NE(dialog, nullptr);
         grid = dialog->findChild<QTableWidget*>(QStringLiteral("GrdControlPoints"));
     }
+    // A dialog closed with OK deletes itself once the events queued for it have run.
+    void Closed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(dialog.isNull());
+    }
     void PointAt(double x, double y) {
         session->PointerPressed(1, x, y);
         session->PointerReleased();
@@ -83,8 +88,8 @@ TEST_F(ControlPointsDialogTest, ClicksBecomePointsTypedCoordinatesAFitAndOkPutsI
     EXPECT_NE(Label("LblFitWarnings").find("An affine fit of three points has no check on itself"), std::string::npos);
     TypeRow(3, real[3][0], real[3][1]);
     EXPECT_EQ(Label("LblFitSummary"), "Affine fit of 4 points.\nScale along X 1:99.0099, along Y 1:100, ratio "
-                                      "0.99010.\nRotation 0.000\u00b0, skew 0.000\u00b0.\nRoot mean square error "
-                                      "0.000 mm on the paper (0.000 M).");
+                                      "0.99010.\nRotation 0.000\u00b0, skew 0.000\u00b0.\nStandard error of one "
+                                      "coordinate 0.000 mm on the paper (0.000 M), from 2 degrees of freedom.");
     EXPECT_TRUE(Button("CmdOK")->isEnabled());
     // Leaving a point out refits at once.
     grid->item(3, 0)->setCheckState(Qt::Unchecked);
@@ -98,6 +103,54 @@ TEST_F(ControlPointsDialogTest, ClicksBecomePointsTypedCoordinatesAFitAndOkPutsI
     for (const auto& c : corners) PointAt(c[0], c[1]);
     PointAt(corners[0][0], corners[0][1]);
     EXPECT_EQ(session->Model().Text("TxtArea"), "100.0");
+}
+
+// Coordinates and distances are lengths, typed in the length unit of the area unit in force: with
+// areas in hectares a grid of 10 m squares typed in metres gives 1:100, not 1:10000.
+TEST_F(ControlPointsDialogTest, CoordinatesAndDistancesAreLengthsWhateverTheAreaUnit) {
+    struct Case {
+        const char* Units;
+        const char* Shown;  // the coordinates' unit in the column titles
+        double PerMetre;    // what is typed for one metre
+    };
+    const Case cases[] = {{"Hectares", "M", 1}, {"Acres", "Feet", 3.28084}, {"Feet", "Feet", 3.28084}};
+    const double corners[][2] = {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}};
+    const double real[][2] = {{500, 800}, {510, 800}, {510, 810}, {500, 810}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Units);
+        profile.Set("Units", c.Units);
+        session = std::make_unique<Session>(Services(port, surface));
+        session->Load();
+        Open();
+        const QString unit = QString::fromLatin1(c.Shown);
+        EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("X (") + unit + QStringLiteral(")"));
+        EXPECT_EQ(grid->horizontalHeaderItem(7)->text(), QStringLiteral("Residual (") + unit + QStringLiteral(")"));
+        EXPECT_NE(Label("LblControlIntro").find("coordinates in " + std::string(c.Shown) + "."), std::string::npos);
+        for (int i = 0; i < 4; ++i) {
+            PointAt(corners[i][0], corners[i][1]);
+            TypeRow(i, real[i][0] * c.PerMetre, real[i][1] * c.PerMetre);
+        }
+        EXPECT_NE(Label("LblFitSummary").find("Scale along X 1:100, along Y 1:100"), std::string::npos)
+            << Label("LblFitSummary");
+        QTest::mouseClick(Button("CmdOK"), Qt::LeftButton);
+        Closed();
+        ASSERT_NE(session->Cal().ActiveFit(), nullptr);
+        EXPECT_EQ(session->Model().Text("TxtScale"), "1:100\u2248");
+        // One count, 0.1 mm of paper, is 10 mm on the ground.
+        EXPECT_NEAR(session->Cal().FitMetresPerCount(), 0.01, 1e-12);
+
+        // The same on the distances page: 1000 counts are 10 m.
+        Open();
+        dialog->findChild<QTabWidget*>(QStringLiteral("TabFitKind"))->setCurrentIndex(1);
+        auto* distances = dialog->findChild<QTableWidget*>(QStringLiteral("GrdDistances"));
+        EXPECT_EQ(distances->horizontalHeaderItem(5)->text(), QStringLiteral("Distance (") + unit + QStringLiteral(")"));
+        PointAt(1000, 1000);
+        PointAt(2000, 1000);
+        distances->item(0, 5)->setText(QString::fromStdString(numbers::General(10 * c.PerMetre)));
+        QTest::mouseClick(Button("CmdOK"), Qt::LeftButton);
+        Closed();
+        EXPECT_EQ(session->Model().Text("TxtScale"), "1:100\u2248");
+    }
 }
 
 TEST_F(ControlPointsDialogTest, TheDistancesPageFitsFromKnownLengths) {

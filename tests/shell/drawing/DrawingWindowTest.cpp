@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -368,6 +369,15 @@ TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
     W().RunCommand("MnuRegisterDrawing");
     auto* dialog = W().findChild<QDialog*>(QStringLiteral("DlgRegister"));
     ASSERT_NE(dialog, nullptr);
+    auto* note = dialog->findChild<QLabel*>(QStringLiteral("LblRegisterFit"));
+    // Two points fix a similarity and three an affine fit, each exactly: only a fourth checks them.
+    const QString exact[] = {QString(), QString(),
+                             QStringLiteral("Two points fix position, rotation and scale exactly, with nothing to "
+                                            "check them; a third point fixes two scales and a skew as well, again "
+                                            "exactly: a fourth point checks them."),
+                             QStringLiteral("Three points fix position, rotation, two scales and a skew exactly, "
+                                            "with nothing to check them: a fourth point checks them.")};
+    int placed = 0;
     for (const FitPoint paper : {FitPoint{30, 30}, FitPoint{390, 40}, FitPoint{200, 270}}) {
         const FitPoint shown = S().Drawings().State().PaperToCounts.Apply(paper);
         ClickAt(Plan().ToWidget(shown.X, shown.Y));
@@ -376,6 +386,7 @@ TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
         burst(0, onTablet(paper));
         burst(1, onTablet(paper));
         burst(0, onTablet(paper));
+        EXPECT_EQ(note->text(), exact[++placed]) << placed;
     }
     auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("GrdRegisterPoints"));
     ASSERT_EQ(table->rowCount(), 3);
@@ -402,6 +413,31 @@ TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
     EXPECT_EQ(Darkest(W().Plan().Surface().Image(), middle), 0);
     // A little off the edge there is neither.
     EXPECT_GT(Darkest(drawing, middle + QPointF(0, 12)), 200);
+}
+
+// The registration's points are clicked on the drawing: the dialog opens beside the window, not over
+// the middle of the sheet.
+TEST_F(DrawingWindowTest, RegistrationOpensBesideTheWindow) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open("[Main]\r\nEmulation=Format1\r\nScale=100\r\nResolution=100\r\nLPI_or_LPMM=LPI\r\nShowInitHelp=NO\r\n"
+         "Beeps=OFF\r\n");
+    const QRect screen = W().screen()->availableGeometry();
+    // A window that leaves room below it on the screen.
+    W().resize(W().minimumSizeHint().width(), screen.height() / 2);
+    W().move(screen.topLeft());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    W().RunCommand("MnuRegisterDrawing");
+    auto* dialog = W().findChild<QDialog*>(QStringLiteral("DlgRegister"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 2000));
+    EXPECT_FALSE(dialog->frameGeometry().intersects(W().frameGeometry()))
+        << "dialog at " << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << ", window "
+        << W().frameGeometry().width() << "x" << W().frameGeometry().height();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+    dialog->reject();
 }
 
 } // namespace

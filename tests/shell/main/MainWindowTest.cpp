@@ -1,5 +1,6 @@
 #include "../MainWindowFakes.h"
 #include "../ShellTestApp.h"
+#include "../ShowsBothEnds.h"
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
 #include "shell/history/HistoryWindow.h"
@@ -593,6 +594,33 @@ TEST_F(MainWindowTest, MenuShortcutsWorkWhateverBoxWasClicked) {
         ASSERT_EQ(W().focusWidget(), focus);
         QTest::keyClick(focus, c.Key, Qt::ControlModifier);
         EXPECT_EQ(model.Text("TxtAccumA"), c.Total);
+    }
+}
+
+// A number longer than its box is shown whole (smaller), never cut to its first or last digits, which
+// read as another number: the results, the coordinates, the scale and the totals of the history
+// windows. What the box holds, and copies, is the number as it is.
+TEST_F(MainWindowTest, ANumberTooLongForItsBoxIsShownWhole) {
+    Open();
+    W().resize(1100, 700);
+    W().RunCommand("Command1");
+    DisplayModel& model = W().GetSession().Model();
+    const QString number = QStringLiteral("11153634720000.0");
+    for (const char* name : {"TxtLength", "TxtArea", "TxtVolume", "TxtCutandFill", "TxtCost", "TxtX", "TxtY",
+                             "TxtScale", "TxtAccumL", "TxtAccumA", "TxtAccumV", "TxtAccumCF", "TxtAccumCost"}) {
+        SCOPED_TRACE(name);
+        auto* box = Find<QLineEdit>(name);
+        ASSERT_NE(box, nullptr);
+        model.SetVisible(name, true);
+        // The coordinates are paced while a tablet streams: they are shown straight.
+        const bool paced = std::string(name) == "TxtX" || std::string(name) == "TxtY";
+        const auto show = [&](const QString& text) {
+            if (paced) box->setText(text);
+            else model.SetText(name, text.toStdString());
+        };
+        EXPECT_TRUE(test::ShowsBothEnds(*box, show, number));
+        EXPECT_EQ(box->text(), number);
+        show(QStringLiteral("0.0"));
     }
 }
 

@@ -363,7 +363,8 @@ TEST_F(TakeoffTest, FiguresListSelectsHighlightsAndDeletes) {
     QTableWidget& table = list.Table();
     ASSERT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.horizontalHeaderItem(Column("Area"))->text(), QStringLiteral("Area (Sq.M)"));
-    EXPECT_EQ(table.item(1, Column("Area"))->text(), QStringLiteral("25.0"));
+    // Four significant digits, where "0.0" would show three.
+    EXPECT_EQ(table.item(1, Column("Area"))->text(), QStringLiteral("25.00"));
     EXPECT_EQ(table.item(1, Column("Scale"))->text(), QStringLiteral("1:100"));
     EXPECT_EQ(table.item(2, Column("Check"))->text(), QStringLiteral("crosses itself"));
     EXPECT_NE(table.item(2, 0)->background().color(), table.item(1, 0)->background().color());

@@ -1,4 +1,5 @@
 #include "shell/widgets/KeptFrameBox.h"
+#include "shell/widgets/WholeTextBox.h"
 
 #include "../PaintCount.h"
 #include "../ShellTestApp.h"
@@ -16,8 +17,8 @@ namespace kestrava {
 namespace {
 
 // Two raised strips side by side in one window, as the main window's strips are made: one holds a
-// kept-frame box, the other a plain line edit. Whatever is done to both, the two strips must show the
-// same pixels.
+// kept-frame box, the other a box that paints afresh every time (a plain line edit but for a text too
+// long for it). Whatever is done to both, the two strips must show the same pixels.
 class KeptFrameBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +28,7 @@ protected:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         kept = new KeptFrameBox;
-        plain = new QLineEdit;
+        plain = new WholeTextBox;
         keptStrip = Strip(kept);
         plainStrip = Strip(plain);
         row->addWidget(keptStrip);
@@ -75,7 +76,7 @@ protected:
         SCOPED_TRACE(after);
         const QImage a = Shown(keptStrip), b = Shown(plainStrip);
         ASSERT_FALSE(a.isNull());
-        EXPECT_EQ(a, b) << "the kept-frame box shows other pixels than a plain line edit";
+        EXPECT_EQ(a, b) << "the kept-frame box shows other pixels than a box painted afresh";
     }
 
     std::unique_ptr<QWidget> window;
