@@ -187,27 +187,28 @@ void Calibration::ScaleMenu(int index) {
     SetScale(ScalePresets[index].Scale);
 }
 
-void Calibration::UserDefinedScale() {
+bool Calibration::UserDefinedScale() {
     auto reply = dialogs_.Input("Enter a scale.\r\nEg, type 75 for 1:75", "User Defined Scale", "1");
-    if (!reply || reply->empty()) return;
+    if (!reply || reply->empty()) return false;
     std::string text = *reply;
     if (text.size() > 2 && text.compare(0, 2, "1:") == 0) text = text.substr(2);
     // The number is read from the leading part ("1:" gives 1); only a reply with no number at all is refused.
     if (numbers::Read(text) == 0 && !numbers::IsNumber(text)) {
         dialogs_.Message("\"" + *reply + "\" is not a scale. Type the number N of the scale 1:N, for example 75.",
                          "User Defined Scale", MessageButtons::Ok, MessageIcon::Warning);
-        return;
+        return false;
     }
     const double scale = numbers::Read(text);
     // 0 would drop every outline, a negative scale gives negative lengths, a huge one infinite totals.
     if (!UsableScale(scale)) {
         dialogs_.Message(ScaleRefusal(scale, "The scale"), "User Defined Scale", MessageButtons::Ok,
                          MessageIcon::Warning);
-        return;
+        return false;
     }
     LeaveFit();
     SetScale(scale);
     model_.SetChecked(Item("MnuScale1", ScaleUserDefinedItem), true);
+    return true;
 }
 
 void Calibration::MarkScaleCalculated(bool startRefused) {

@@ -48,7 +48,8 @@ public:
     void UnitsMenu(int index);
     // Items 2 to 12; items 0 and 1 are the calculation and the typed scale.
     void ScaleMenu(int index);
-    void UserDefinedScale();
+    // False when nothing was set (cancelled, or a reply that is not a usable scale).
+    bool UserDefinedScale();
     // Moves the Scale menu's check marks after a calculated scale.
     void MarkScaleCalculated(bool startRefused);
 

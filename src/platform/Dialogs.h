@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrava {
 
@@ -20,6 +21,8 @@ public:
     // Returns the typed text, or nothing when cancelled. helpTopic 0 = no help button.
     virtual std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText, int helpTopic = 0) = 0;
+    // One of several answers, each a button, with Cancel beside them: the index of the one chosen, or -1.
+    virtual int Choose(const std::string& text, const std::string& title, const std::vector<std::string>& choices) = 0;
 };
 
 } // namespace kestrava

@@ -22,6 +22,16 @@ std::optional<std::string> FakeDialogs::Input(const std::string& prompt, const s
     return a;
 }
 
+int FakeDialogs::Choose(const std::string& text, const std::string& title, const std::vector<std::string>& choices) {
+    std::string listed;
+    for (const std::string& choice : choices) listed += choice + "\n";
+    Log.push_back({text, title, MessageButtons::Ok, MessageIcon::None, false, {}, 0, listed});
+    if (ChoiceAnswers.empty()) return -1;
+    const int a = ChoiceAnswers.front();
+    ChoiceAnswers.pop_front();
+    return a;
+}
+
 std::vector<std::string> FakeDialogs::Messages() const {
     std::vector<std::string> out;
     for (const auto& s : Log)

@@ -25,9 +25,12 @@ public:
                           MessageIcon icon, const std::string& details) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText, int helpTopic) override;
+    // Answered from ChoiceAnswers; with none queued, Cancel (-1). Logged with the choices as Details, one a line.
+    int Choose(const std::string& text, const std::string& title, const std::vector<std::string>& choices) override;
 
     std::deque<MessageResult> MessageAnswers;
     std::deque<std::optional<std::string>> InputAnswers;
+    std::deque<int> ChoiceAnswers;
     std::vector<Shown> Log;
     std::vector<std::string> Messages() const; // texts of the message boxes only
 };

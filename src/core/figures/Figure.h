@@ -38,6 +38,7 @@ struct FigureCalibration {
 // Values are in the figure's own units (Calibration.Units); a value that does not apply is empty.
 struct Figure {
     int Letter = 0; // letter code, 65 = "A"
+    int Sheet = 0;  // the id of the sheet it was traced on; 0 in a job without sheets (its one sheet)
     FigureKind Kind = FigureKind::Line;
     std::vector<TabletPoint> Points; // tablet counts, as stored for the plan
     double Length = 0;

@@ -55,6 +55,10 @@ FigureBook::Deletion FigureBook::TakeLastDeletion() {
     return d;
 }
 
+void FigureBook::ForgetDeletionsOnSheet(int sheet) {
+    std::erase_if(deletions_, [sheet](const Deletion& d) { return d.Figure.Sheet == sheet; });
+}
+
 void FigureBook::Insert(std::size_t index, Figure figure) {
     if (index > figures_.size()) index = figures_.size();
     if (pending_ >= static_cast<int>(index)) ++pending_;

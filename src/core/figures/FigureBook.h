@@ -43,6 +43,10 @@ public:
     bool CanUndoDeletion() const { return !deletions_.empty(); }
     // The last deletion, taken off the undo stack; the caller puts the figure back.
     Deletion TakeLastDeletion();
+    // The deletion Undo would bring back next; null when there is none.
+    const Deletion* LastDeletion() const { return deletions_.empty() ? nullptr : &deletions_.back(); }
+    // A sheet that is gone takes the deletions of its figures with it: there is no plan to put them in.
+    void ForgetDeletionsOnSheet(int sheet);
     void Insert(std::size_t index, Figure figure);
 
     void Clear();

@@ -162,6 +162,10 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
+        if (MayStartFigure && !MayStartFigure()) {
+            p_.Reader.WaitForRelease(then);
+            return true;
+        }
         s.MeasureStatus = "Measuring";
         // The reader latches any press, also one ignored above; the figure belongs to this press's button.
         s.StartButton = p.B;

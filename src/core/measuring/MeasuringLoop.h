@@ -52,6 +52,8 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
+    // Asked when a press would begin a figure: false ignores the press (what is missing is asked for).
+    std::function<bool()> MayStartFigure;
     // Runs after a figure was finished and lettered (not for an outline too small to count).
     std::function<void()> FigureFinished;
     // Asked when a figure is finished, before it is measured: true takes it as another tracing of the

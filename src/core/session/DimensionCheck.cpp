@@ -72,6 +72,7 @@ void Session::CheckDimension() {
                 calibration_.LeaveFit();
                 calibration_.SetScale(scale);
                 calibration_.MarkScaleCalculated(false);
+                ScaleChosen(ScaleOrigin::Dimension);
             }
             RedrawPlan();
         },

@@ -67,6 +67,7 @@ Session::Session(SessionServices services)
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
+    loop_.MayStartFigure = [this] { return MayStartFigure(); };
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
@@ -105,6 +106,8 @@ void Session::Load() {
     else if (!fitSettings_.FitDistances().empty()) calibration_.UseDistanceFit(fitSettings_.FitDistances());
     for (const auto& h : HistoryItems) model_.SetChecked(h.MenuItem, settings_.*h.Key != "NO");
     calibration_.ApplyStartupDepthAndRate();
+    // The job begins as its one sheet, the tablet area at the scale just read.
+    sheets_ = SheetBook(settings_.Scale);
     if (settings_.Beeps == "ON") model_.SetChecked("MnuBeeps", true);
     // Pointer positions map to tablet counts from the start, so a label placed before Start stays put.
     plan_.SetFrame();
@@ -141,8 +144,11 @@ bool Session::Command(const std::string& name) {
     } else if (int i = ArrayIndex(name, "MnuUnits1"); i >= 0) calibration_.UnitsMenu(i);
     else if (int i = ArrayIndex(name, "MnuScale1"); i >= 0) {
         if (i == ScaleCalculateItem) CalculateScale();
-        else if (i == ScaleUserDefinedItem) ModalGuard([this] { calibration_.UserDefinedScale(); }, false);
-        else calibration_.ScaleMenu(i);
+        else if (i == ScaleUserDefinedItem) UserDefinedScale();
+        else {
+            calibration_.ScaleMenu(i);
+            ScaleChosen(ScaleOrigin::Entered);
+        }
     } else if (int i = ArrayIndex(name, "MnuSlope1"); i >= 0) {
         if (i == SlopeCalculateItem) CalculateSlope();
         else if (i == SlopeUserDefinedItem) ModalGuard([this] { calibration_.SlopeMenu(SlopeUserDefinedItem); }, false);
@@ -209,7 +215,17 @@ void Session::RedrawPlan() {
 }
 
 void Session::Undo() {
-    if (loop_.RemoveLastPoint() || edits_.UndoDeletion()) ShowPlan();
+    if (loop_.RemoveLastPoint()) {
+        ShowPlan();
+        return;
+    }
+    // A deleted figure comes back on its own sheet.
+    if (const FigureBook::Deletion* d = figures_.LastDeletion(); d && d->Figure.Sheet != 0 &&
+                                                                  d->Figure.Sheet != sheets_.Current().Id) {
+        const int index = sheets_.IndexOf(d->Figure.Sheet);
+        if (index < 0 || !ShowSheet(index)) return;
+    }
+    if (edits_.UndoDeletion()) ShowPlan();
 }
 
 void Session::CancelFigure() {
@@ -217,7 +233,13 @@ void Session::CancelFigure() {
 }
 
 void Session::SelectFigure(int letter) {
-    if (letter != 0 && !figures_.FindLetter(letter)) letter = 0;
+    const Figure* figure = letter != 0 ? figures_.FindLetter(letter) : nullptr;
+    if (!figure) letter = 0;
+    // A figure of another sheet is shown on its sheet.
+    if (figure && figure->Sheet != 0 && figure->Sheet != sheets_.Current().Id) {
+        const int index = sheets_.IndexOf(figure->Sheet);
+        if (index < 0 || !ShowSheet(index)) return;
+    }
     if (letter == plan_.Highlight()) return;
     plan_.SetHighlight(letter);
     if (digitiser_.Running) RedrawPlan();
@@ -334,6 +356,7 @@ void Session::CalculateScale() {
                     calibration_.LeaveFit();
                     calibration_.SetScale(scale);
                     calibration_.MarkScaleCalculated(false);
+                    ScaleChosen(ScaleOrigin::TwoPoints);
                 } else {
                     services_.Dialogs.Message(ScaleRefusal(scale, "The calculated scale"), "Calculate Scale",
                                               MessageButtons::Ok, MessageIcon::Warning);
@@ -345,6 +368,12 @@ void Session::CalculateScale() {
             services_.Hooks.SetWindowBackground(colours::WindowGrey);
             RedrawPlan();
         });
+}
+
+void Session::UserDefinedScale() {
+    bool set = false;
+    ModalGuard([&] { set = calibration_.UserDefinedScale(); }, false);
+    if (set) ScaleChosen(ScaleOrigin::Entered);
 }
 
 void Session::CalculateSlope() {
@@ -416,7 +445,10 @@ double Session::PointAccuracyCounts() const {
 void Session::FigureFinished() {
     const TracedFigure figure = LastTracedFigure(points_);
     lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
-    if (Figure* last = figures_.Last()) last->Uncertainty = lastUncertainty_;
+    if (Figure* last = figures_.Last()) {
+        last->Uncertainty = lastUncertainty_;
+        last->Sheet = sheets_.Current().Id;
+    }
     figures_.LastChanged();
     repeats_.Clear();
     ShowUncertainty();

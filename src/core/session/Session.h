@@ -20,6 +20,7 @@
 #include "core/measuring/QualityGuard.h"
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
+#include "core/sheets/SheetBook.h"
 #include "digitiser/DigitiserReader.h"
 #include "digitiser/DigitiserState.h"
 #include "digitiser/SerialLink.h"
@@ -114,6 +115,21 @@ public:
     // The units the figures list, the CSV and the report show values in: those in force.
     TableUnits FigureUnits() const;
     void RestoreJob(const Job& job);
+    // The sheets of the job. A drawing opened becomes a sheet of its own (or shows the sheet it is);
+    // going to a sheet puts its calibration, drawing, figures and labels in force. False when the sheet
+    // cannot be changed now (a figure is being traced: the user is told).
+    const SheetBook& Sheets() const { return sheets_; }
+    bool OpenSheet(DrawingState drawing);
+    bool ShowSheet(int index);
+    // Removes the shown sheet (its figures too, once the user agrees); the last one gone, the job is the
+    // bare tablet area again.
+    bool CloseSheet();
+    // Told whenever another sheet is shown, so that the shell shows its drawing (none for the tablet
+    // area) before the plan is drawn.
+    std::function<void(const Sheet& sheet)> SheetShown;
+    // A scale (or fit) the user put in force on the shown sheet, and how.
+    void ScaleChosen(ScaleOrigin origin, const std::string& from = {});
+
     // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
     std::function<bool()> ConfirmEnd;
     // ExitProgram: closes the port, saves the settings, ends the program.
@@ -155,6 +171,7 @@ private:
     void OnLabelClick(double x, double y);
     void CalculateScale();
     void CheckDimension();
+    void UserDefinedScale();
     void CalculateSlope();
     void ToggleAutoCopy(const std::string& item);
     void CopyValue(const std::string& item);
@@ -169,6 +186,13 @@ private:
     void ToggleCoverage();
     void RepeatLastFigure();
     void RestoreFit(const Job& job);
+    // The shown sheet's state into its record, and a record's state into force.
+    void ParkSheet();
+    void UnparkSheet();
+    // A figure is about to begin: false when the sheet has no scale yet (the user is asked for one).
+    bool MayStartFigure();
+    void AskSheetScale();
+    void ShowSheetScale();
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
@@ -196,6 +220,9 @@ private:
     QualityGuard quality_;
     CoverageSetting coverage_{model_};
     MeasuringLoop loop_;
+    SheetBook sheets_;
+    bool askingScale_ = false;
+    bool jobDrawingPending_ = false; // a job was restored whose drawing the shell opens next
     bool labelWait_ = false;
     int labelOwner_ = 0;
     std::string labelText_;

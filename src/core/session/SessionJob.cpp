@@ -58,6 +58,12 @@ void Session::RestoreFit(const Job& job) {
 
 void Session::RestoreJob(const Job& job) {
     loop_.AbandonFigure();
+    // The job is one sheet, at its own scale; its drawing, if it has one, is that sheet's.
+    sheets_ = SheetBook(job.Calibration.Scale);
+    sheets_.Current().Calibration.Scale.Origin = ScaleOrigin::Entered;
+    jobDrawingPending_ = job.Drawing.has_value();
+    desk_.Close();
+    if (SheetShown) SheetShown(sheets_.Current());
     settings_.Depth = job.Calibration.Depth;
     settings_.Rate = job.Calibration.Rate;
     settings_.RatePer = job.Calibration.RatePer;
@@ -76,8 +82,10 @@ void Session::RestoreJob(const Job& job) {
     for (auto& p : plan) p.X *= k, p.Y *= k;
     points_.Restore(std::move(plan));
     std::vector<Figure> figures = job.Figures;
-    for (auto& f : figures)
+    for (auto& f : figures) {
         for (auto& p : f.Points) p.X *= k, p.Y *= k;
+        f.Sheet = sheets_.Current().Id;
+    }
     figures_.Restore(std::move(figures));
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.
     lastUncertainty_ = {};

@@ -2,6 +2,8 @@
 #include "calibration/DistanceFit.h"
 #include "calibration/PointFit.h"
 #include "core/drawing/DrawingState.h"
+#include "core/geometry/PointList.h"
+#include "core/view/LabelStore.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ enum class ScaleOrigin {
     Drawing,   // stated by the drawing itself (a PDF page's viewport)
     Sheet,     // taken, when asked, from another sheet
     Dimension, // recalibrated from a checked dimension
+    Fit,       // a control-point or distance fit
 };
 
 struct SheetScale {
@@ -57,6 +60,10 @@ struct Sheet {
     bool Missing = false; // its file was not found when the job was opened: its figures are kept
     SheetCalibration Calibration;
     std::vector<ScaleRegion> Regions;
+    // The sheet's finished figures' points and its labels, kept here while another sheet is shown (the
+    // session holds the shown sheet's).
+    std::vector<PointList::Point> Plan;
+    std::vector<LabelStore::Label> Labels;
 
     bool IsTabletArea() const { return !Drawing.Open(); }
 };

@@ -54,7 +54,7 @@ int SheetBook::IndexOf(int id) const {
     return -1;
 }
 
-SheetBook::Opening SheetBook::Open(const DrawingState& drawing, const std::function<int(int)>& figuresOn) {
+SheetBook::Opening SheetBook::Open(const DrawingState& drawing, const std::function<bool(int)>& inUse) {
     for (std::size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].Drawing.Path == drawing.Path && sheets_[i].Drawing.Page == drawing.Page) {
             current_ = static_cast<int>(i);
@@ -63,7 +63,7 @@ SheetBook::Opening SheetBook::Open(const DrawingState& drawing, const std::funct
     Sheet sheet;
     sheet.Id = nextId_++;
     sheet.Drawing = drawing;
-    if (sheets_.size() == 1 && sheets_[0].IsTabletArea() && figuresOn(sheets_[0].Id) == 0) {
+    if (sheets_.size() == 1 && sheets_[0].IsTabletArea() && !inUse(sheets_[0].Id)) {
         sheets_[0] = std::move(sheet);
         current_ = 0;
     } else {

@@ -26,8 +26,9 @@ class SheetBook {
         bool Added = false; // false: the page was in the job already and is shown again
     };
     // Shows the page of a drawing, adding it as a sheet unless the job has it (the same file and page).
-    // `figuresOn` counts the figures a sheet holds (the tablet sheet is replaced only when it holds none).
-    Opening Open(const DrawingState& drawing, const std::function<int(int sheetId)>& figuresOn);
+    // `inUse` says whether a sheet holds anything (figures, labels); the tablet sheet is replaced only
+    // when it holds nothing.
+    Opening Open(const DrawingState& drawing, const std::function<bool(int sheetId)>& inUse);
 
     // Goes to the next (+1) or previous (-1) sheet; false at either end, where it stays.
     bool Step(int direction);

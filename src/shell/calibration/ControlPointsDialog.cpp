@@ -181,6 +181,7 @@ void ControlPointsDialog::accept() {
     const bool used = ByDistances() ? session_.Cal().UseDistanceFit(distances_->Table().PairsInMetres())
                                     : session_.Cal().UseFit(table_.PairsInMetres());
     if (!used) return;
+    session_.ScaleChosen(ScaleOrigin::Fit);
     QDialog::accept();
 }
 

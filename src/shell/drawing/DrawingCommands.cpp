@@ -13,8 +13,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace kestrava {
 
@@ -51,6 +54,61 @@ DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* wi
     };
     LoadRecent();
     ShowRecent();
+    // The session may outlive these commands, or go first (the main window's own members go before its
+    // children): the link is by a guarded pointer either way.
+    session_.SheetShown = [self = QPointer<DrawingCommands>(this)](const Sheet& sheet) {
+        if (self) self->ShowSheetDrawing(sheet);
+    };
+}
+
+void DrawingCommands::ShowSheetDrawing(const Sheet& sheet) {
+    if (sheet.IsTabletArea()) {
+        layer_->SetSource(nullptr);
+        // Before Start the plan shows nothing again.
+        if (!session_.Running()) plan_.Surface().SetBackground(plan_.Surface().Background());
+        plan_.update();
+        return;
+    }
+    const DrawingState& d = sheet.Drawing;
+    auto found = std::find_if(kept_.begin(), kept_.end(),
+                              [&](const Kept& k) { return k.Path == d.Path && k.Page == d.Page; });
+    std::shared_ptr<DrawingSource> source;
+    if (found != kept_.end()) {
+        source = found->Source;
+        kept_.erase(found);
+    } else {
+        source = ReadAgain(d);
+    }
+    if (source) {
+        kept_.insert(kept_.begin(), {d.Path, d.Page, source});
+        if (kept_.size() > KeptDrawings) kept_.pop_back();
+    }
+    layer_->SetSource(source);
+    plan_.update();
+}
+
+std::shared_ptr<DrawingSource> DrawingCommands::ReadAgain(const DrawingState& d) {
+    const QString path = QString::fromStdString(d.Path);
+    const drawing_file::Probe probe = drawing_file::Examine(path);
+    drawing_file::Opened opened;
+    if (probe.Ok && probe.Pdf) {
+        opened = drawing_file::OpenPage(probe, d.Page);
+    } else if (probe.Ok) {
+        opening_ = true;
+        ScanOpening read = ReadScanShowingProgress(window_, path, probe);
+        opening_ = false;
+        if (!read.Scan.Levels.Empty()) opened = drawing_file::OpenScan(std::move(read.Scan), d.Dpi);
+        else opened.Reason = read.Scan.Reason;
+    } else {
+        opened.Reason = probe.Reason;
+    }
+    if (!opened.Source)
+        session_.Services().Dialogs.Message(
+            QStringLiteral("The drawing of this sheet, \"%1\", cannot be shown: %2. Its figures are kept.")
+                .arg(QString::fromStdString(d.Name), opened.Reason.isEmpty() ? QStringLiteral("it cannot be read") : opened.Reason)
+                .toStdString(),
+            "Sheets", MessageButtons::Ok, MessageIcon::Warning);
+    return opened.Source;
 }
 
 bool DrawingCommands::Run(const std::string& name) {
@@ -127,22 +185,20 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     state.WidthMm = opened.Source->WidthMm();
     state.HeightMm = opened.Source->HeightMm();
 
-    layer_->SetSource(opened.Source);
-    session_.Drawings().Open(std::move(state));
-    session_.DrawingChanged();
+    // Kept first, so that the session's showing of the sheet finds it instead of reading the file again.
+    kept_.insert(kept_.begin(), {state.Path, state.Page, opened.Source});
+    if (!session_.OpenSheet(std::move(state))) {
+        kept_.erase(kept_.begin());
+        return false;
+    }
     plan_.update();
     Remember(info.absoluteFilePath());
     return true;
 }
 
 void DrawingCommands::Close() {
-    if (!session_.Drawings().State().Open()) return;
-    layer_->SetSource(nullptr);
-    session_.Drawings().Close();
-    // Before Start the plan shows nothing again.
-    if (!session_.Running()) plan_.Surface().SetBackground(plan_.Surface().Background());
-    session_.DrawingChanged();
-    plan_.update();
+    if (session_.Sheets().Current().IsTabletArea()) return;
+    session_.CloseSheet();
 }
 
 void DrawingCommands::LoadRecent() {

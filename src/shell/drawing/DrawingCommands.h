@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -14,8 +16,11 @@ class QWidget;
 namespace kestrava {
 
 class DrawingLayer;
+class DrawingSource;
 class PlanWidget;
 class Session;
+struct DrawingState;
+struct Sheet;
 
 // File > Open Drawing, Close Drawing and the recent drawings: reads the file, asks for the page of a
 // PDF with several and for a scan's resolution where the file gives none that can be right, and hands
@@ -36,8 +41,10 @@ public:
 
     // MnuOpenDrawing, MnuCloseDrawing; false for other names.
     bool Run(const std::string& name);
-    // `page`: the page of a PDF to show without asking (a job reopening its drawing).
+    // `page`: the page of a PDF to show without asking (a job reopening its drawing). The page becomes a
+    // sheet of the job, or shows the sheet it is.
     bool Open(const QString& path, std::optional<int> page = std::nullopt);
+    // Close Drawing: the shown sheet is closed (its figures too, once the user agrees).
     void Close();
     void SetQuestions(Questions questions) { questions_ = std::move(questions); }
     DrawingLayer& Layer() { return *layer_; }
@@ -49,6 +56,9 @@ private:
     void Remember(const QString& path);
     void LoadRecent();
     void ShowRecent();
+    // The drawing of the sheet the session now shows: the one just opened, one kept, or read again.
+    void ShowSheetDrawing(const Sheet& sheet);
+    std::shared_ptr<DrawingSource> ReadAgain(const DrawingState& drawing);
 
     Session& session_;
     PlanWidget& plan_;
@@ -58,6 +68,15 @@ private:
     QStringList recent_;
     Questions questions_;
     bool opening_ = false; // a scan is being read, the window's events still going: no second Open meanwhile
+    // The drawings of the sheets shown last, so that going back and forth reads no file again; the one
+    // being opened is the first.
+    struct Kept {
+        std::string Path;
+        int Page = 0;
+        std::shared_ptr<DrawingSource> Source;
+    };
+    std::vector<Kept> kept_;
+    static constexpr std::size_t KeptDrawings = 4;
 };
 
 } // namespace kestrava

@@ -11,8 +11,8 @@ namespace {
 // Figures per sheet id, as the figure record would count them.
 struct FigureCount {
     std::map<int, int> On;
-    std::function<int(int)> Counter() {
-        return [this](int id) { return On[id]; };
+    std::function<bool(int)> Counter() {
+        return [this](int id) { return On[id] > 0; };
     }
 };
 

@@ -166,6 +166,7 @@ TEST_F(DrawingWindowTest, RectangleTracedAtThreeZoomsGivesItsArea) {
     QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     for (const char* file : {"plan.pdf", "scan.png"}) {
         ASSERT_TRUE(W().Drawings().Open(Path(file))) << file;
+        S().Command("MnuScale1_6"); // each sheet is measured at its own scale: 1:100
         for (const double zoom : {1.0, 4.0, 16.0}) {
             SCOPED_TRACE(::testing::Message() << file << " at zoom " << zoom);
             TraceRectangle(zoom, [](QPointF exact) { return exact; });
@@ -187,6 +188,7 @@ TEST_F(DrawingWindowTest, RectangleClickedOnWholePixelsIsWithinTheLineWidth) {
     Open();
     QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    S().Command("MnuScale1_6");
     TraceRectangle(8, [](QPointF exact) { return QPointF(exact.toPoint()); });
     const double perimeter = 2 * (20 + 12), lineWidth = 0.025;
     EXPECT_NEAR(std::stod(Text("TxtArea")), 240, perimeter * lineWidth);
@@ -202,6 +204,7 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
     Open();
     QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    S().Command("MnuScale1_6");
     TraceRectangle(1, [](QPointF exact) { return exact; });
     ASSERT_EQ(Text("TxtArea"), "240.0");
     const std::string history = Text("TxtAHist");
@@ -362,6 +365,7 @@ TEST_F(DrawingWindowTest, RegisteredDrawingLiesUnderThePuck) {
                         r * (std::sin(a) * paper.X - std::cos(a) * paper.Y) + 1160};
     };
     ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+    S().Command("MnuScale1_6");
     W().RunCommand("MnuRegisterDrawing");
     EXPECT_EQ(dialogs_.Messages().size(), 1u); // not started yet: refused with a message
     QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);

@@ -4,7 +4,10 @@
 #include "platform/qt/ui/InputBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
+
+#include <algorithm>
 
 namespace kestrava {
 
@@ -63,6 +66,20 @@ std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.Text().toStdString();
+}
+
+int QtDialogs::Choose(const std::string& text, const std::string& title, const std::vector<std::string>& choices) {
+    QMessageBox box(QMessageBox::Question, DialogText(title), DialogText(text), QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("ChoiceBox"));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(QString::fromStdString(choice), QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? -1 : static_cast<int>(chosen - buttons.begin());
 }
 
 } // namespace kestrava

@@ -22,6 +22,7 @@ public:
                           MessageIcon icon = MessageIcon::None, const std::string& details = {}) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText, int helpTopic = 0) override;
+    int Choose(const std::string& text, const std::string& title, const std::vector<std::string>& choices) override;
 
 private:
     Help& help_;

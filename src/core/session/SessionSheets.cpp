@@ -1,0 +1,200 @@
+// The session's side of sheets: a drawing opened becomes a sheet, and going to a sheet puts its
+// calibration, drawing, figures and labels in force. Without a drawing the job is its one tablet sheet
+// and nothing here shows.
+#include "core/session/Session.h"
+
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrava {
+
+namespace {
+
+std::string OriginText(const SheetScale& scale) {
+    switch (scale.Origin) {
+    case ScaleOrigin::Settings: return "as set before";
+    case ScaleOrigin::Entered: return "set by you";
+    case ScaleOrigin::TwoPoints: return "from two points";
+    case ScaleOrigin::Drawing: return "from the drawing";
+    case ScaleOrigin::Sheet: return "from " + scale.From;
+    case ScaleOrigin::Dimension: return "from a checked dimension";
+    case ScaleOrigin::Fit: return "from control points";
+    case ScaleOrigin::None: break;
+    }
+    return {};
+}
+
+} // namespace
+
+void Session::ParkSheet() {
+    Sheet& sheet = sheets_.Current();
+    const auto& points = points_.Points();
+    const std::size_t open = static_cast<std::size_t>(points_.OpenCount());
+    sheet.Plan.assign(points.begin(), points.end() - static_cast<std::ptrdiff_t>(open));
+    sheet.Labels = labels_.Labels();
+    SheetCalibration& c = sheet.Calibration;
+    if (c.Scale.Origin != ScaleOrigin::None) c.Scale.Denominator = calibration_.Scale();
+    c.FitPoints = calibration_.FitPoints();
+    c.FitDistances = calibration_.FitDistancePairs();
+    c.SlopeFactor = calibration_.SlopeFactor();
+    c.Slope = model_.Text("TxtSlope");
+    c.Depth = calibration_.Depth();
+    if (!sheet.IsTabletArea()) sheet.Drawing = desk_.State();
+}
+
+void Session::UnparkSheet() {
+    const Sheet& sheet = sheets_.Current();
+    points_.Restore(sheet.Plan);
+    labels_.Clear();
+    for (const auto& l : sheet.Labels) labels_.Add(l.X, l.Y, l.Text);
+    const SheetCalibration& c = sheet.Calibration;
+    calibration_.LeaveFit();
+    if (c.Scale.Origin != ScaleOrigin::None) calibration_.SetScale(c.Scale.Denominator);
+    if (!c.FitPoints.empty()) calibration_.UseFit(c.FitPoints);
+    else if (!c.FitDistances.empty()) calibration_.UseDistanceFit(c.FitDistances);
+    if (!c.Slope.empty()) calibration_.RestoreSlope(c.SlopeFactor, c.Slope);
+    settings_.Depth = c.Depth;
+    calibration_.ApplyStartupDepthAndRate();
+    if (sheet.IsTabletArea()) {
+        desk_.Close();
+    } else {
+        desk_.Open(sheet.Drawing);
+        if (sheet.Drawing.Registered)
+            desk_.Register(sheet.Drawing.PaperToCounts, sheet.Drawing.RegistrationRmsMm,
+                           sheet.Drawing.RegistrationPoints);
+    }
+    plan_.SetHighlight(0);
+    if (SheetShown) SheetShown(sheet);
+    ShowSheetScale();
+    DrawingChanged();
+    ShowPlan();
+}
+
+bool Session::OpenSheet(DrawingState drawing) {
+    if (digitiser_.MeasureStatus == "Measuring") {
+        services_.Dialogs.Message("Finish or cancel the figure being traced before opening another drawing.",
+                                  "Open Drawing");
+        return false;
+    }
+    if (std::exchange(jobDrawingPending_, false) && sheets_.Current().IsTabletArea()) {
+        // A reopened job's own drawing: its figures were traced on it.
+        ParkSheet();
+        sheets_.Current().Drawing = std::move(drawing);
+        UnparkSheet();
+        return true;
+    }
+    ParkSheet();
+    const SheetBook::Opening opening = sheets_.Open(drawing, [this](int id) {
+        const Sheet* sheet = sheets_.ById(id);
+        return (sheet && (!sheet->Plan.empty() || !sheet->Labels.empty())) ||
+               std::any_of(figures_.Figures().begin(), figures_.Figures().end(),
+                           [id](const Figure& f) { return f.Sheet == id; });
+    });
+    // A page shown again keeps its own registration and calibration. A new one lies on the tablet frame
+    // until registered, with no scale and no slope of another sheet's; the depth in force stays.
+    if (opening.Added) {
+        Sheet& sheet = sheets_.Current();
+        sheet.Drawing = drawing;
+        sheet.Calibration.Slope = "0\u00b0";
+        sheet.Calibration.SlopeFactor = 1;
+        sheet.Calibration.Depth = calibration_.Depth();
+    }
+    UnparkSheet();
+    return true;
+}
+
+bool Session::ShowSheet(int index) {
+    if (index == sheets_.CurrentIndex()) return true;
+    if (index < 0 || index >= static_cast<int>(sheets_.Sheets().size())) return false;
+    if (digitiser_.MeasureStatus == "Measuring") {
+        services_.Dialogs.Message("Finish or cancel the figure being traced before going to another sheet.",
+                                  "Sheets");
+        return false;
+    }
+    ParkSheet();
+    sheets_.Show(index);
+    UnparkSheet();
+    return true;
+}
+
+bool Session::CloseSheet() {
+    if (digitiser_.MeasureStatus == "Measuring") {
+        services_.Dialogs.Message("Finish or cancel the figure being traced before closing the sheet.", "Close Sheet");
+        return false;
+    }
+    const int id = sheets_.Current().Id;
+    std::vector<int> letters;
+    for (const Figure& f : figures_.Figures())
+        if (f.Sheet == id) letters.push_back(f.Letter);
+    if (!letters.empty()) {
+        const std::string count = std::to_string(letters.size()) + (letters.size() == 1 ? " figure" : " figures");
+        if (services_.Dialogs.Message(SheetName(sheets_.Current()) + " holds " + count +
+                                          ". Close the sheet and delete its figures?",
+                                      "Close Sheet", MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
+            return false;
+        for (int letter : letters) edits_.Delete(letter);
+        figures_.ForgetDeletionsOnSheet(id);
+    }
+    points_.Restore({});
+    labels_.Clear();
+    sheets_.Close(sheets_.CurrentIndex());
+    UnparkSheet();
+    return true;
+}
+
+void Session::ScaleChosen(ScaleOrigin origin, const std::string& from) {
+    sheets_.Current().Calibration.Scale = {calibration_.Scale(), origin, from};
+    ShowSheetScale();
+}
+
+void Session::ShowSheetScale() {
+    const Sheet& sheet = sheets_.Current();
+    // Without a drawing the calibration box stays as it always was: it names a fit only.
+    if (sheet.IsTabletArea() || calibration_.ActiveFit()) return;
+    const SheetScale& scale = sheet.Calibration.Scale;
+    model_.SetText("TxtFit", scale.Origin == ScaleOrigin::None
+                                 ? std::string("No scale yet")
+                                 : ScaleText(scale.Denominator) + " " + OriginText(scale));
+    model_.SetVisible("LblFit", true);
+    model_.SetVisible("TxtFit", true);
+}
+
+bool Session::MayStartFigure() {
+    const Sheet& sheet = sheets_.Current();
+    if (sheet.Calibration.Scale.Origin != ScaleOrigin::None || calibration_.ActiveFit()) return true;
+    // Asked once the press is over, from the event loop: not while the button is still down.
+    if (!askingScale_) {
+        askingScale_ = true;
+        services_.Timers.StartOneShot(0, [this] {
+            AskSheetScale();
+            askingScale_ = false;
+        });
+    }
+    return false;
+}
+
+void Session::AskSheetScale() {
+    const Sheet& sheet = sheets_.Current();
+    if (sheet.Calibration.Scale.Origin != ScaleOrigin::None || calibration_.ActiveFit()) return;
+    std::vector<std::string> choices{"Calculate from two points", "Type a scale"};
+    const std::vector<SheetBook::Offer> offers = sheets_.ScaleOffers();
+    for (const SheetBook::Offer& offer : offers) choices.push_back(offer.Text);
+    const int chosen = services_.Dialogs.Choose(
+        SheetName(sheet) + " has no scale yet. Each sheet is measured at its own scale: how shall this one be set?",
+        "Scale", choices);
+    if (chosen == 0) {
+        CalculateScale();
+    } else if (chosen == 1) {
+        // Cancelled, the sheet still has no scale and asks again at the next figure.
+        UserDefinedScale();
+    } else if (chosen >= 2 && chosen - 2 < static_cast<int>(offers.size())) {
+        const SheetBook::Offer& offer = offers[static_cast<std::size_t>(chosen - 2)];
+        calibration_.LeaveFit();
+        calibration_.SetScale(offer.Scale.Denominator);
+        ScaleChosen(ScaleOrigin::Sheet, offer.Scale.From);
+    }
+}
+
+} // namespace kestrava
