@@ -1,14 +1,20 @@
 #include "core/job/JobFile.h"
 
+#include "core/job/JobJson.h"
+#include "core/job/JobSheets.h"
+
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
 
 #include "calibration/ScaleLimits.h"
 #include "digitiser/TabletLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava {
+
+using namespace job_json;
 
 namespace {
 
@@ -86,83 +92,6 @@ JsonValue FigureJson(const Figure& f) {
     return o;
 }
 
-JsonValue PlanJson(const std::vector<PointList::Point>& plan) {
-    JsonValue entries = JsonValue::Array();
-    JsonValue points = JsonValue::Array();
-    for (const auto& p : plan) {
-        JsonValue xy = JsonValue::Array();
-        xy.Push(p.X);
-        xy.Push(p.Y);
-        points.Push(xy);
-        if (!p.End) continue;
-        JsonValue e = JsonValue::Object();
-        e.Set("letter", p.Letter);
-        e.Set("points", points);
-        entries.Push(e);
-        points = JsonValue::Array();
-    }
-    return entries;
-}
-
-// ---- reading
-
-[[noreturn]] void Fail(const std::string& what) { throw JobFormatError(what); }
-
-const JsonValue& Need(const JsonValue& object, const std::string& key, JsonValue::Type type) {
-    const JsonValue* v = object.Find(key);
-    if (!v) Fail("the field \"" + key + "\" is missing");
-    if (v->GetType() != type) Fail("the field \"" + key + "\" has the wrong kind of value");
-    return *v;
-}
-
-double Number(const JsonValue& object, const std::string& key) {
-    const double v = Need(object, key, JsonValue::Type::Number).AsNumber();
-    if (!std::isfinite(v)) Fail("the field \"" + key + "\" is not a number");
-    return v;
-}
-
-// A number that typed input would take too: a job the program could not have saved is refused, so that
-// nothing in it turns into an infinite length or a number the next save cannot write.
-double Usable(const JsonValue& object, const std::string& key, bool (*usable)(double)) {
-    const double v = Number(object, key);
-    if (!usable(v)) Fail("the field \"" + key + "\" is out of range");
-    return v;
-}
-
-// A point or a label, in tablet counts: far beyond any tablet (10 m at 100000 lines per mm) is a
-// damaged job.
-bool UsableCoordinate(double counts) { return std::abs(counts) <= 1e12; }
-
-int Integer(const JsonValue& object, const std::string& key, int low, int high) {
-    const double v = Number(object, key);
-    if (v != std::floor(v) || v < low || v > high) Fail("the field \"" + key + "\" is out of range");
-    return static_cast<int>(v);
-}
-
-const std::string& Text(const JsonValue& object, const std::string& key) {
-    return Need(object, key, JsonValue::Type::String).AsString();
-}
-
-// A number, or null for a value that does not apply; a missing field counts as null.
-std::optional<double> MaybeNumber(const JsonValue& object, const std::string& key) {
-    const JsonValue* v = object.Find(key);
-    if (!v || v->IsNull()) return std::nullopt;
-    return Number(object, key);
-}
-
-const std::vector<JsonValue>& Items(const JsonValue& object, const std::string& key) {
-    return Need(object, key, JsonValue::Type::Array).Items();
-}
-
-std::vector<double> NumberList(const JsonValue& object, const std::string& key) {
-    std::vector<double> values;
-    for (const JsonValue& v : Items(object, key)) {
-        if (v.GetType() != JsonValue::Type::Number) Fail("the list \"" + key + "\" holds something not a number");
-        values.push_back(v.AsNumber());
-    }
-    return values;
-}
-
 FigureCalibration CalibrationFrom(const JsonValue& o) {
     if (o.GetType() != JsonValue::Type::Object) Fail("a calibration is not an object");
     FigureCalibration c;
@@ -224,27 +153,6 @@ Figure FigureFrom(const JsonValue& o) {
     return f;
 }
 
-std::vector<PointList::Point> PlanFrom(const JsonValue& document) {
-    std::vector<PointList::Point> plan;
-    for (const JsonValue& entry : Items(document, "plan")) {
-        if (entry.GetType() != JsonValue::Type::Object) Fail("a plan entry is not an object");
-        const int letter = Integer(entry, "letter", 0, 1 << 20);
-        const auto& points = Items(entry, "points");
-        if (points.empty()) Fail("a figure of the plan has no points");
-        for (const JsonValue& xy : points) {
-            if (xy.GetType() != JsonValue::Type::Array || xy.Items().size() != 2 ||
-                xy.Items()[0].GetType() != JsonValue::Type::Number || xy.Items()[1].GetType() != JsonValue::Type::Number)
-                Fail("a point of the plan is not a pair of numbers");
-            const double x = xy.Items()[0].AsNumber(), y = xy.Items()[1].AsNumber();
-            if (!UsableCoordinate(x) || !UsableCoordinate(y)) Fail("a point of the plan is out of range");
-            plan.push_back({x, y, false, 0});
-        }
-        plan.back().End = true;
-        plan.back().Letter = letter;
-    }
-    return plan;
-}
-
 } // namespace
 
 const std::vector<std::string>& JobControlNames() {
@@ -268,7 +176,7 @@ std::string JobRefusal(const Job& job) {
 JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     JsonValue doc = JsonValue::Object();
     doc.Set("format", JobFormatName);
-    doc.Set("version", JobFormatVersion);
+    doc.Set("version", job.Sheets.empty() ? 1 : JobFormatVersion);
     doc.Set("saved", savedAt);
     JsonValue tablet = JsonValue::Object();
     tablet.Set("resolution", job.Resolution);
@@ -278,17 +186,13 @@ JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     doc.Set("calibration", CalibrationJson(job.Calibration));
     doc.Set("plan", PlanJson(job.Plan));
     JsonValue figures = JsonValue::Array();
-    for (const Figure& f : job.Figures) figures.Push(FigureJson(f));
-    doc.Set("figures", figures);
-    JsonValue labels = JsonValue::Array();
-    for (const auto& l : job.Labels) {
-        JsonValue o = JsonValue::Object();
-        o.Set("x", static_cast<double>(l.X));
-        o.Set("y", static_cast<double>(l.Y));
-        o.Set("text", l.Text);
-        labels.Push(o);
+    for (const Figure& f : job.Figures) {
+        JsonValue o = FigureJson(f);
+        if (!job.Sheets.empty()) o.Set("sheet", f.Sheet);
+        figures.Push(o);
     }
-    doc.Set("labels", labels);
+    doc.Set("figures", figures);
+    doc.Set("labels", LabelsJson(job.Labels));
     JsonValue results = JsonValue::Object();
     results.Set("currentLength", job.Totals.CurrentLength);
     results.Set("currentArea", job.Totals.CurrentArea);
@@ -324,6 +228,10 @@ JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     } else {
         doc.Set("drawing", JsonValue());
     }
+    if (!job.Sheets.empty()) {
+        doc.Set("sheets", SheetsJson(job.Sheets));
+        doc.Set("currentSheet", job.CurrentSheet);
+    }
     return doc;
 }
 
@@ -338,7 +246,7 @@ Job JobFromJson(const JsonValue& doc) {
         Fail("its format version is missing or not a whole number");
     if (version->AsNumber() > JobFormatVersion)
         Fail("it was saved by a newer Kestrava (job format " + std::to_string(static_cast<long long>(version->AsNumber())) +
-             "); this one reads job format " + std::to_string(JobFormatVersion) + " only");
+             "); this one reads job formats up to " + std::to_string(JobFormatVersion));
 
     Job job;
     const JsonValue& tablet = Need(doc, "tablet", JsonValue::Type::Object);
@@ -347,26 +255,37 @@ Job JobFromJson(const JsonValue& doc) {
     job.TabletHeight = Usable(tablet, "height", UsableTabletSize);
     job.Calibration = CalibrationFrom(Need(doc, "calibration", JsonValue::Type::Object));
     job.Plan = PlanFrom(doc);
-    for (const JsonValue& f : Items(doc, "figures")) job.Figures.push_back(FigureFrom(f));
-    // Each figure's points are those of the plan entry that carries its letter.
+    if (version->AsNumber() >= 2) {
+        job.Sheets = SheetsFrom(Need(doc, "sheets", JsonValue::Type::Array));
+        job.CurrentSheet = Integer(doc, "currentSheet", 0, static_cast<int>(job.Sheets.size()) - 1);
+    }
+    for (const JsonValue& f : Items(doc, "figures")) {
+        job.Figures.push_back(FigureFrom(f));
+        if (!job.Sheets.empty()) job.Figures.back().Sheet = Integer(f, "sheet", 1, 1 << 20);
+    }
+    // Each figure's points are those of the plan entry that carries its letter, in its sheet's plan.
     for (Figure& f : job.Figures) {
+        const std::vector<PointList::Point>* plan = &job.Plan;
+        if (!job.Sheets.empty()) {
+            const auto sheet = std::find_if(job.Sheets.begin(), job.Sheets.end(),
+                                            [&](const Sheet& s) { return s.Id == f.Sheet; });
+            if (sheet == job.Sheets.end()) Fail("figure " + FigureName(f.Letter) + " is on a sheet the job does not have");
+            if (sheet - job.Sheets.begin() != job.CurrentSheet) plan = &sheet->Plan;
+        }
         std::size_t start = 0;
         bool found = false;
-        for (std::size_t i = 0; i < job.Plan.size(); ++i) {
-            if (job.Plan[i].End && job.Plan[i].Letter == f.Letter) {
-                for (std::size_t j = start; j <= i; ++j) f.Points.push_back({job.Plan[j].X, job.Plan[j].Y});
+        for (std::size_t i = 0; i < plan->size(); ++i) {
+            const PointList::Point& p = (*plan)[i];
+            if (p.End && p.Letter == f.Letter) {
+                for (std::size_t j = start; j <= i; ++j) f.Points.push_back({(*plan)[j].X, (*plan)[j].Y});
                 found = true;
                 break;
             }
-            if (job.Plan[i].End) start = i + 1;
+            if (p.End) start = i + 1;
         }
         if (!found) Fail("figure " + FigureName(f.Letter) + " has no points in the plan");
     }
-    for (const JsonValue& l : Items(doc, "labels")) {
-        if (l.GetType() != JsonValue::Type::Object) Fail("a label is not an object");
-        job.Labels.push_back({static_cast<float>(Usable(l, "x", UsableCoordinate)),
-                              static_cast<float>(Usable(l, "y", UsableCoordinate)), Text(l, "text")});
-    }
+    job.Labels = LabelsFrom(doc);
     const JsonValue& results = Need(doc, "results", JsonValue::Type::Object);
     job.Totals.CurrentLength = Number(results, "currentLength");
     job.Totals.CurrentArea = Number(results, "currentArea");

@@ -4,6 +4,7 @@
 #include "core/view/LabelStore.h"
 #include "core/geometry/PointList.h"
 #include "core/measuring/Results.h"
+#include "core/sheets/Sheet.h"
 #include "platform/JsonValue.h"
 
 #include <optional>
@@ -14,7 +15,9 @@
 namespace kestrava {
 
 // The job file's format version. Readers refuse a higher one; new optional fields keep the version.
-inline constexpr int JobFormatVersion = 1;
+// Version 2 adds the sheets; a job of one sheet without scale regions is still written as version 1,
+// so that it opens in a program that reads version 1 only.
+inline constexpr int JobFormatVersion = 2;
 inline constexpr const char* JobFormatName = "Kestrava job";
 inline constexpr const char* JobExtension = ".kestrava";
 
@@ -53,7 +56,12 @@ struct Job {
     Results::State Totals;
     CutFill::Run Earthworks;
     std::vector<JobControl> Controls;
-    std::optional<JobDrawing> Drawing;
+    std::optional<JobDrawing> Drawing; // the shown sheet's drawing
+    // Every sheet of a job of several (empty: the job is one sheet, as in version 1). The shown sheet's
+    // points and labels are Plan and Labels above, not in its record; the others' are in theirs. Drawing
+    // paths are relative to the job file here, as Drawing's.
+    std::vector<Sheet> Sheets;
+    int CurrentSheet = 0;
 };
 
 // The controls a job carries, in the order they are restored.

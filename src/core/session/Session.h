@@ -186,7 +186,9 @@ private:
     void ToggleCoverage();
     void RepeatLastFigure();
     void RestoreFit(const Job& job);
-    // The shown sheet's state into its record, and a record's state into force.
+    void RestoreSheets(const Job& job);
+    // The shown sheet as its record would hold it now; put into its record, and a record put in force.
+    Sheet ShownSheet() const;
     void ParkSheet();
     void UnparkSheet();
     // A figure is about to begin: false when the sheet has no scale yet (the user is asked for one).

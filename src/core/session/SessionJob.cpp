@@ -26,6 +26,16 @@ Job Session::CaptureJob() const {
         const ControlState& c = model_.Get(name);
         job.Controls.push_back({name, c.Text, c.Visible, c.Enabled});
     }
+    // A job of one sheet without scale regions is what a job always was; only more needs the sheets.
+    if (sheets_.Sheets().size() > 1 || !sheets_.Current().Regions.empty()) {
+        job.Sheets = sheets_.Sheets();
+        job.CurrentSheet = sheets_.CurrentIndex();
+        Sheet& shown = job.Sheets[static_cast<std::size_t>(job.CurrentSheet)];
+        shown = ShownSheet();
+        // The shown sheet's points and labels are the job's own.
+        shown.Plan.clear();
+        shown.Labels.clear();
+    }
     return job;
 }
 
@@ -56,12 +66,34 @@ void Session::RestoreFit(const Job& job) {
     else if (!distances.empty()) calibration_.UseDistanceFit(std::move(distances));
 }
 
+// A job's sheets, their points, labels and fits moved to this tablet's resolution as the job's are.
+void Session::RestoreSheets(const Job& job) {
+    const double k = job.Resolution > 0 ? digitiser_.Resolution / job.Resolution : 1;
+    std::vector<Sheet> sheets = job.Sheets;
+    for (Sheet& sheet : sheets) {
+        for (auto& p : sheet.Plan) p.X *= k, p.Y *= k;
+        for (auto& l : sheet.Labels) l.X = static_cast<float>(l.X * k), l.Y = static_cast<float>(l.Y * k);
+        for (ControlPair& p : sheet.Calibration.FitPoints) p.Source = {p.Source.X * k, p.Source.Y * k};
+        for (DistancePair& p : sheet.Calibration.FitDistances) {
+            p.First = {p.First.X * k, p.First.Y * k};
+            p.Second = {p.Second.X * k, p.Second.Y * k};
+        }
+        if (sheet.Drawing.Registered) {
+            PlaneTransform& t = sheet.Drawing.PaperToCounts;
+            t = {t.A * k, t.B * k, t.C * k, t.D * k, t.Tx * k, t.Ty * k};
+        }
+    }
+    sheets_.Restore(std::move(sheets), job.CurrentSheet);
+}
+
 void Session::RestoreJob(const Job& job) {
     loop_.AbandonFigure();
     // The job is one sheet, at its own scale; its drawing, if it has one, is that sheet's.
     sheets_ = SheetBook(job.Calibration.Scale);
     sheets_.Current().Calibration.Scale.Origin = ScaleOrigin::Entered;
-    jobDrawingPending_ = job.Drawing.has_value();
+    if (!job.Sheets.empty()) RestoreSheets(job);
+    // A job of sheets names its drawings: the one the shell opens next is found among them by its path.
+    jobDrawingPending_ = job.Sheets.empty() && job.Drawing.has_value();
     desk_.Close();
     if (SheetShown) SheetShown(sheets_.Current());
     settings_.Depth = job.Calibration.Depth;
@@ -84,7 +116,7 @@ void Session::RestoreJob(const Job& job) {
     std::vector<Figure> figures = job.Figures;
     for (auto& f : figures) {
         for (auto& p : f.Points) p.X *= k, p.Y *= k;
-        f.Sheet = sheets_.Current().Id;
+        if (job.Sheets.empty()) f.Sheet = sheets_.Current().Id;
     }
     figures_.Restore(std::move(figures));
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.

@@ -28,8 +28,8 @@ std::string OriginText(const SheetScale& scale) {
 
 } // namespace
 
-void Session::ParkSheet() {
-    Sheet& sheet = sheets_.Current();
+Sheet Session::ShownSheet() const {
+    Sheet sheet = sheets_.Current();
     const auto& points = points_.Points();
     const std::size_t open = static_cast<std::size_t>(points_.OpenCount());
     sheet.Plan.assign(points.begin(), points.end() - static_cast<std::ptrdiff_t>(open));
@@ -41,7 +41,14 @@ void Session::ParkSheet() {
     c.SlopeFactor = calibration_.SlopeFactor();
     c.Slope = model_.Text("TxtSlope");
     c.Depth = calibration_.Depth();
-    if (!sheet.IsTabletArea()) sheet.Drawing = desk_.State();
+    // The desk holds the shown drawing with its registration; a sheet whose drawing is not shown (its
+    // file missing) keeps the one it has.
+    if (!sheet.IsTabletArea() && desk_.State().Open()) sheet.Drawing = desk_.State();
+    return sheet;
+}
+
+void Session::ParkSheet() {
+    sheets_.Current() = ShownSheet();
 }
 
 void Session::UnparkSheet() {
@@ -78,10 +85,18 @@ bool Session::OpenSheet(DrawingState drawing) {
                                   "Open Drawing");
         return false;
     }
-    if (std::exchange(jobDrawingPending_, false) && sheets_.Current().IsTabletArea()) {
-        // A reopened job's own drawing: its figures were traced on it.
+    if (std::exchange(jobDrawingPending_, false)) {
+        // A reopened job's shown drawing: its figures were traced on it, its registration is the job's.
         ParkSheet();
-        sheets_.Current().Drawing = std::move(drawing);
+        DrawingState& kept = sheets_.Current().Drawing;
+        const DrawingState registration = kept;
+        kept = std::move(drawing);
+        if (registration.Registered) {
+            kept.Registered = true;
+            kept.PaperToCounts = registration.PaperToCounts;
+            kept.RegistrationRmsMm = registration.RegistrationRmsMm;
+            kept.RegistrationPoints = registration.RegistrationPoints;
+        }
         UnparkSheet();
         return true;
     }

@@ -53,11 +53,20 @@ std::optional<JobDrawing> JobCommands::Drawing(const QString& jobPath) const {
     return CurrentDrawing(folder);
 }
 
+Job JobCommands::JobFor(const QString& jobPath) const {
+    Job job = session_.CaptureJob();
+    job.Drawing = Drawing(jobPath);
+    const QDir folder = jobPath.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                          : QFileInfo(jobPath).absoluteDir();
+    for (Sheet& sheet : job.Sheets)
+        if (!sheet.IsTabletArea())
+            sheet.Drawing.Path = folder.relativeFilePath(QString::fromStdString(sheet.Drawing.Path)).toStdString();
+    return job;
+}
+
 // What "unchanged since saved" compares: the whole job as the file would hold it.
 JsonValue JobCommands::Snapshot() const {
-    Job job = session_.CaptureJob();
-    job.Drawing = Drawing(path_);
-    return JobToJson(job, "");
+    return JobToJson(JobFor(path_), "");
 }
 
 bool JobCommands::Run(const std::string& name) {
@@ -87,8 +96,7 @@ void JobCommands::SaveAs() {
 }
 
 bool JobCommands::SaveTo(const QString& path) {
-    Job job = session_.CaptureJob();
-    job.Drawing = Drawing(path);
+    const Job job = JobFor(path);
     try {
         files_.Write(path.toStdString(), JobToJson(job, FigureBook::LocalTimeNow()));
     } catch (const JobFileError& e) {
@@ -140,6 +148,16 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
         if (!problem.empty()) job.Drawing.reset();
     }
     if (askUnsaved && !SettleUnsaved(false)) return false;
+    // The other sheets' drawings are looked for beside the job when they are shown; one not there is
+    // marked missing, its figures kept.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (std::size_t i = 0; i < job.Sheets.size(); ++i) {
+        Sheet& sheet = job.Sheets[i];
+        if (sheet.IsTabletArea()) continue;
+        sheet.Drawing.Path = QDir::cleanPath(folder.absoluteFilePath(QString::fromStdString(sheet.Drawing.Path))).toStdString();
+        sheet.Missing = !QFileInfo(QString::fromStdString(sheet.Drawing.Path)).isFile() ||
+                        (static_cast<int>(i) == job.CurrentSheet && !job.Drawing);
+    }
     session_.RestoreJob(job);
     drawing_ = job.Drawing;
     if (ShowDrawing) ShowDrawing(job.Drawing, path);

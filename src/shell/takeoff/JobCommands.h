@@ -60,6 +60,8 @@ private:
     void ShowTitle();
     void Fail(const std::string& action, const QString& path, const std::string& reason);
     std::optional<JobDrawing> Drawing(const QString& jobPath) const;
+    // The job as the file at `jobPath` holds it: drawings named relative to its folder.
+    Job JobFor(const QString& jobPath) const;
     JsonValue Snapshot() const;
 
     Session& session_;

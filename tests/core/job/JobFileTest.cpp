@@ -74,7 +74,7 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
         {"not an object", [](JsonValue& d) { d = JsonValue::Array(); }, "it is not a Kestrava job"},
         {"other format", [](JsonValue& d) { d.Set("format", "Spreadsheet"); }, "it is not a Kestrava job"},
         {"future version", [](JsonValue& d) { d.Set("version", 7); },
-         "it was saved by a newer Kestrava (job format 7); this one reads job format 1 only"},
+         "it was saved by a newer Kestrava (job format 7); this one reads job formats up to 2"},
         {"version text", [](JsonValue& d) { d.Set("version", "1"); }, "format version is missing"},
         {"figures not a list", [](JsonValue& d) { d.Set("figures", 3); },
          "the field \"figures\" has the wrong kind of value"},

@@ -1,6 +1,7 @@
 #include "../SessionFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace kestrava::testing {
 namespace {
@@ -155,6 +156,87 @@ TEST_F(SheetsTest, ClosingASheetWithFiguresAsksAndTakesThemFromTheTotals) {
     EXPECT_EQ(session->Points().Count(), 5) << "the sheet left shows its own figure";
     session->Command("MnuUndo");
     EXPECT_EQ(session->Figures().Figures().size(), 1u) << "a closed sheet's figures do not come back";
+}
+
+// Saved and opened again through the file's JSON: both sheets with their scales, figures and points.
+TEST_F(SheetsTest, AJobOfTwoSheetsIsSavedAsVersionTwoAndOpensAsItWas) {
+    Started();
+    session->OpenSheet(Page("/d/plan.pdf", 0));
+    session->Command("MnuScale1_6"); // 1:100
+    Square(100, 100, 1000);
+    session->Command("MnuLabel");
+    session->OpenSheet(Page("/d/plan.pdf", 1));
+    session->Command("MnuScale1_5"); // 1:50
+    Square(100, 100, 1000);
+    Square(3000, 100, 500);
+    const JsonValue saved = JobToJson(session->CaptureJob(), "2027-01-04 07:00:00");
+    EXPECT_EQ(saved.Find("version")->AsNumber(), 2);
+
+    const Job reread = JobFromJson(saved);
+    ASSERT_EQ(reread.Sheets.size(), 2u);
+
+    Make();
+    session->Command("Command1");
+    session->RestoreJob(reread);
+    ASSERT_TRUE(session->OpenSheet(Page("/d/plan.pdf", 1))); // the shell opens the shown sheet's drawing
+    ASSERT_EQ(session->Sheets().Sheets().size(), 2u);
+    EXPECT_EQ(session->Sheets().CurrentIndex(), 1);
+    EXPECT_EQ(Text("TxtScale"), "1:50");
+    EXPECT_EQ(session->Points().Count(), 10);
+    ASSERT_EQ(session->Figures().Figures().size(), 3u);
+    ASSERT_TRUE(session->ShowSheet(0));
+    EXPECT_EQ(Text("TxtScale"), "1:100");
+    EXPECT_EQ(session->Points().Count(), 5);
+    EXPECT_EQ(session->Sheets().Current().Calibration.Scale.Origin, ScaleOrigin::Entered);
+    Square(2000, 100, 1000);
+    EXPECT_DOUBLE_EQ(LastArea(), 100);
+    // And a job of one sheet stays a version 1 file, which a program of version 1 opens.
+    Make();
+    session->Command("Command1");
+    Square(100, 100, 1000);
+    EXPECT_EQ(JobToJson(session->CaptureJob(), "").Find("version")->AsNumber(), 1);
+}
+
+TEST_F(SheetsTest, SheetsThatCannotBeAJobAreRefusedNamingWhy) {
+    Started();
+    session->OpenSheet(Page("/d/plan.pdf", 0));
+    session->Command("MnuScale1_6");
+    Square(100, 100, 1000);
+    session->OpenSheet(Page("/d/plan.pdf", 1));
+    session->Command("MnuScale1_6");
+    const JsonValue good = JobToJson(session->CaptureJob(), "");
+    const struct {
+        const char* Name;
+        std::function<void(JsonValue&)> Spoil;
+        const char* Reason;
+    } cases[] = {
+        {"two ids alike", [](JsonValue& d) {
+             JsonValue sheets = *d.Find("sheets");
+             JsonValue twin = sheets.Items()[0];
+             sheets.Push(twin);
+             d.Set("sheets", sheets);
+         }, "two sheets have the id"},
+        {"current past the end", [](JsonValue& d) { d.Set("currentSheet", 5); }, "the field \"currentSheet\" is out of range"},
+        {"no sheets", [](JsonValue& d) { d.Set("sheets", JsonValue::Array()); }, "the job's sheets are not a list of sheets"},
+        {"figure on no sheet", [](JsonValue& d) {
+             JsonValue figures = *d.Find("figures");
+             JsonValue f = figures.Items()[0];
+             f.Set("sheet", 99);
+             JsonValue list = JsonValue::Array();
+             list.Push(f);
+             d.Set("figures", list);
+         }, "is on a sheet the job does not have"},
+    };
+    for (const auto& c : cases) {
+        JsonValue spoilt = good;
+        c.Spoil(spoilt);
+        try {
+            (void)JobFromJson(spoilt);
+            ADD_FAILURE() << c.Name << ": taken";
+        } catch (const JobFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Name << ": " << e.what();
+        }
+    }
 }
 
 TEST_F(SheetsTest, NoSheetChangeWhileAFigureIsBeingTraced) {

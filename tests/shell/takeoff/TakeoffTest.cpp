@@ -211,7 +211,7 @@ TEST_F(TakeoffTest, DamagedForeignAndFutureJobsAreRefusedAndNothingIsLost) {
     std::string text = ReadFile(dir_.File("good.kestrava"));
     WriteFile(dir_.File("damaged.kestrava"), text.substr(0, text.size() / 2));
     QJsonObject future = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-    future[QStringLiteral("version")] = 2;
+    future[QStringLiteral("version")] = 3;
     WriteFile(dir_.File("future.kestrava"), QJsonDocument(future).toJson().toStdString());
     WriteFile(dir_.File("other.kestrava"), "{\"format\": \"something else\", \"version\": 1}");
     QJsonObject noResults = future;
@@ -228,7 +228,7 @@ TEST_F(TakeoffTest, DamagedForeignAndFutureJobsAreRefusedAndNothingIsLost) {
         const char* File;
         const char* Reason;
     } cases[] = {{"damaged.kestrava", "it is not a readable job file"},
-                 {"future.kestrava", "it was saved by a newer Kestrava (job format 2); this one reads job format 1 only"},
+                 {"future.kestrava", "it was saved by a newer Kestrava (job format 3); this one reads job formats up to 2"},
                  {"other.kestrava", "it is not a Kestrava job"},
                  {"partial.kestrava", "the field \"results\" is missing"},
                  {"missing.kestrava", "No such file"}};

@@ -1,0 +1,122 @@
+#include "core/job/JobJson.h"
+
+#include "core/job/JobFile.h"
+
+#include <cmath>
+
+namespace kestrava::job_json {
+
+[[noreturn]] void Fail(const std::string& what) { throw JobFormatError(what); }
+
+const JsonValue& Need(const JsonValue& object, const std::string& key, JsonValue::Type type) {
+    const JsonValue* v = object.Find(key);
+    if (!v) Fail("the field \"" + key + "\" is missing");
+    if (v->GetType() != type) Fail("the field \"" + key + "\" has the wrong kind of value");
+    return *v;
+}
+
+double Number(const JsonValue& object, const std::string& key) {
+    const double v = Need(object, key, JsonValue::Type::Number).AsNumber();
+    if (!std::isfinite(v)) Fail("the field \"" + key + "\" is not a number");
+    return v;
+}
+
+double Usable(const JsonValue& object, const std::string& key, bool (*usable)(double)) {
+    const double v = Number(object, key);
+    if (!usable(v)) Fail("the field \"" + key + "\" is out of range");
+    return v;
+}
+
+bool UsableCoordinate(double counts) { return std::abs(counts) <= 1e12; }
+
+int Integer(const JsonValue& object, const std::string& key, int low, int high) {
+    const double v = Number(object, key);
+    if (v != std::floor(v) || v < low || v > high) Fail("the field \"" + key + "\" is out of range");
+    return static_cast<int>(v);
+}
+
+const std::string& Text(const JsonValue& object, const std::string& key) {
+    return Need(object, key, JsonValue::Type::String).AsString();
+}
+
+std::optional<double> MaybeNumber(const JsonValue& object, const std::string& key) {
+    const JsonValue* v = object.Find(key);
+    if (!v || v->IsNull()) return std::nullopt;
+    return Number(object, key);
+}
+
+const std::vector<JsonValue>& Items(const JsonValue& object, const std::string& key) {
+    return Need(object, key, JsonValue::Type::Array).Items();
+}
+
+std::vector<double> NumberList(const JsonValue& object, const std::string& key) {
+    std::vector<double> values;
+    for (const JsonValue& v : Items(object, key)) {
+        if (v.GetType() != JsonValue::Type::Number) Fail("the list \"" + key + "\" holds something not a number");
+        values.push_back(v.AsNumber());
+    }
+    return values;
+}
+
+JsonValue PlanJson(const std::vector<PointList::Point>& plan) {
+    JsonValue entries = JsonValue::Array();
+    JsonValue points = JsonValue::Array();
+    for (const auto& p : plan) {
+        JsonValue xy = JsonValue::Array();
+        xy.Push(p.X);
+        xy.Push(p.Y);
+        points.Push(xy);
+        if (!p.End) continue;
+        JsonValue e = JsonValue::Object();
+        e.Set("letter", p.Letter);
+        e.Set("points", points);
+        entries.Push(e);
+        points = JsonValue::Array();
+    }
+    return entries;
+}
+
+std::vector<PointList::Point> PlanFrom(const JsonValue& document, const std::string& key) {
+    std::vector<PointList::Point> plan;
+    for (const JsonValue& entry : Items(document, key)) {
+        if (entry.GetType() != JsonValue::Type::Object) Fail("a plan entry is not an object");
+        const int letter = Integer(entry, "letter", 0, 1 << 20);
+        const auto& points = Items(entry, "points");
+        if (points.empty()) Fail("a figure of the plan has no points");
+        for (const JsonValue& xy : points) {
+            if (xy.GetType() != JsonValue::Type::Array || xy.Items().size() != 2 ||
+                xy.Items()[0].GetType() != JsonValue::Type::Number || xy.Items()[1].GetType() != JsonValue::Type::Number)
+                Fail("a point of the plan is not a pair of numbers");
+            const double x = xy.Items()[0].AsNumber(), y = xy.Items()[1].AsNumber();
+            if (!UsableCoordinate(x) || !UsableCoordinate(y)) Fail("a point of the plan is out of range");
+            plan.push_back({x, y, false, 0});
+        }
+        plan.back().End = true;
+        plan.back().Letter = letter;
+    }
+    return plan;
+}
+
+JsonValue LabelsJson(const std::vector<LabelStore::Label>& labels) {
+    JsonValue list = JsonValue::Array();
+    for (const auto& l : labels) {
+        JsonValue o = JsonValue::Object();
+        o.Set("x", static_cast<double>(l.X));
+        o.Set("y", static_cast<double>(l.Y));
+        o.Set("text", l.Text);
+        list.Push(o);
+    }
+    return list;
+}
+
+std::vector<LabelStore::Label> LabelsFrom(const JsonValue& object, const std::string& key) {
+    std::vector<LabelStore::Label> labels;
+    for (const JsonValue& l : Items(object, key)) {
+        if (l.GetType() != JsonValue::Type::Object) Fail("a label is not an object");
+        labels.push_back({static_cast<float>(Usable(l, "x", UsableCoordinate)),
+                          static_cast<float>(Usable(l, "y", UsableCoordinate)), Text(l, "text")});
+    }
+    return labels;
+}
+
+} // namespace kestrava::job_json

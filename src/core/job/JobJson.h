@@ -1,0 +1,38 @@
+#pragma once
+#include "core/geometry/PointList.h"
+#include "core/view/LabelStore.h"
+#include "platform/JsonValue.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The job file's JSON pieces that the job and its sheets share: reading a field that must be there, of
+// its kind and in range (else JobFormatError naming it), and the plan and labels both ways.
+namespace kestrava::job_json {
+
+[[noreturn]] void Fail(const std::string& what);
+const JsonValue& Need(const JsonValue& object, const std::string& key, JsonValue::Type type);
+// A finite number.
+double Number(const JsonValue& object, const std::string& key);
+// A number that typed input would take too: a job the program could not have saved is refused, so
+// that nothing in it turns into an infinite length or a number the next save cannot write.
+double Usable(const JsonValue& object, const std::string& key, bool (*usable)(double));
+// A point or a label, in tablet counts: far beyond any tablet (10 m at 100000 lines per mm) is a
+// damaged job.
+bool UsableCoordinate(double counts);
+int Integer(const JsonValue& object, const std::string& key, int low, int high);
+const std::string& Text(const JsonValue& object, const std::string& key);
+// A number, or null for a value that does not apply; a missing field counts as null.
+std::optional<double> MaybeNumber(const JsonValue& object, const std::string& key);
+const std::vector<JsonValue>& Items(const JsonValue& object, const std::string& key);
+std::vector<double> NumberList(const JsonValue& object, const std::string& key);
+
+// The stored points, one entry a figure: its letter and its points.
+JsonValue PlanJson(const std::vector<PointList::Point>& plan);
+// The list `key` of `object` read back as stored points.
+std::vector<PointList::Point> PlanFrom(const JsonValue& object, const std::string& key = "plan");
+JsonValue LabelsJson(const std::vector<LabelStore::Label>& labels);
+std::vector<LabelStore::Label> LabelsFrom(const JsonValue& object, const std::string& key = "labels");
+
+} // namespace kestrava::job_json
