@@ -53,49 +53,79 @@ PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
     return viewport;
 }
 
+PageScales ScalesOf(QPDFObjectHandle pageObject, double sheetWidthMm, double sheetHeightMm) {
+    PageScales scales;
+    QPDFPageObjectHelper helper(pageObject);
+    QPDFObjectHandle vp = pageObject.getKey("/VP");
+    if (!vp.isArray()) return scales;
+
+    PdfPageFrame frame;
+    double rotate = 0;
+    if (!Box(helper.getMediaBox(), frame.MediaBox) || !Box(helper.getCropBox(false, true), frame.CropBox)) {
+        scales.Notes.push_back("The page's boxes cannot be read: its scales are left out.");
+        return scales;
+    }
+    if (Number(helper.getAttribute("/Rotate", false), rotate)) frame.Rotate = static_cast<int>(rotate) % 360;
+    frame.SheetWidthMm = sheetWidthMm;
+    frame.SheetHeightMm = sheetHeightMm;
+
+    std::vector<PdfViewport> viewports;
+    const int count = vp.getArrayNItems();
+    for (int i = 0; i < std::min(count, MostPageViewports); ++i) {
+        QPDFObjectHandle entry = vp.getArrayItem(i);
+        bool boxOk = false;
+        PdfViewport viewport = entry.isDictionary() ? ViewportOf(entry, boxOk) : PdfViewport{};
+        if (viewport.HasMeasure && !boxOk) viewport.BBox = {NAN, NAN, NAN, NAN};
+        viewports.push_back(std::move(viewport));
+    }
+    scales = PageScalesOf(frame, viewports);
+    if (count > MostPageViewports)
+        scales.Notes.push_back("The page has " + std::to_string(count) + " viewports: those past " +
+                               std::to_string(MostPageViewports) + " are left out.");
+    return scales;
+}
+
+PageScales Unreadable(const std::exception& e) {
+    PageScales scales;
+    scales.Notes.push_back(std::string("The page's scales cannot be read (") + e.what() + ").");
+    return scales;
+}
+
 } // namespace
 
 PageScales ReadPageScales(const std::string& path, int page, double sheetWidthMm, double sheetHeightMm) {
-    PageScales scales;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(path.c_str());
         const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
-        if (page < 0 || page >= static_cast<int>(pages.size())) return scales;
-        QPDFPageObjectHelper helper(pages[static_cast<std::size_t>(page)]);
-        QPDFObjectHandle object = helper.getObjectHandle();
-        QPDFObjectHandle vp = object.getKey("/VP");
-        if (!vp.isArray()) return scales;
-
-        PdfPageFrame frame;
-        double rotate = 0;
-        if (!Box(helper.getMediaBox(), frame.MediaBox) || !Box(helper.getCropBox(false, true), frame.CropBox)) {
-            scales.Notes.push_back("The page's boxes cannot be read: its scales are left out.");
-            return scales;
-        }
-        if (Number(helper.getAttribute("/Rotate", false), rotate)) frame.Rotate = static_cast<int>(rotate) % 360;
-        frame.SheetWidthMm = sheetWidthMm;
-        frame.SheetHeightMm = sheetHeightMm;
-
-        std::vector<PdfViewport> viewports;
-        const int count = vp.getArrayNItems();
-        for (int i = 0; i < std::min(count, MostPageViewports); ++i) {
-            QPDFObjectHandle entry = vp.getArrayItem(i);
-            bool boxOk = false;
-            PdfViewport viewport = entry.isDictionary() ? ViewportOf(entry, boxOk) : PdfViewport{};
-            if (viewport.HasMeasure && !boxOk) viewport.BBox = {NAN, NAN, NAN, NAN};
-            viewports.push_back(std::move(viewport));
-        }
-        scales = PageScalesOf(frame, viewports);
-        if (count > MostPageViewports)
-            scales.Notes.push_back("The page has " + std::to_string(count) + " viewports: those past " +
-                                   std::to_string(MostPageViewports) + " are left out.");
+        if (page < 0 || page >= static_cast<int>(pages.size())) return {};
+        return ScalesOf(pages[static_cast<std::size_t>(page)], sheetWidthMm, sheetHeightMm);
     } catch (const std::exception& e) {
-        scales.Regions.clear();
-        scales.Notes.push_back(std::string("The page's scales cannot be read (") + e.what() + ").");
+        return Unreadable(e);
     }
-    return scales;
+}
+
+std::vector<PageScales> ReadAllPageScales(const std::string& path,
+                                          const std::function<std::pair<double, double>(int page)>& sheetMm) {
+    std::vector<PageScales> all;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.c_str());
+        const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const auto [width, height] = sheetMm(static_cast<int>(p));
+            try {
+                all.push_back(ScalesOf(pages[p], width, height));
+            } catch (const std::exception& e) {
+                all.push_back(Unreadable(e));
+            }
+        }
+    } catch (const std::exception& e) {
+        all.assign(1, Unreadable(e));
+    }
+    return all;
 }
 
 } // namespace kestrava
