@@ -288,13 +288,24 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     ASSERT_NE(scrollX, nullptr);
     EXPECT_FALSE(scrollX->isVisible());
 
-    // Four notches, far enough for the plan to fill the view across too, so neither axis is held
-    // centred on it.
+    // One notch on the tablet area's bottom-left corner keeps it under the pointer, margin or none.
+    const auto notch = [&](QPointF at, int notches) {
+        QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Plan(), &wheel);
+    };
+    const QPointF corner = Plan().ToWidget(0, 0) + QPointF(0.25, -0.25);
+    const QPointF underCorner = Plan().ToTablet(corner);
+    notch(corner, 1);
+    EXPECT_NEAR(S().View().Zoom(), ViewTransform::Step, 1e-12);
+    EXPECT_NEAR(Plan().ToTablet(corner).x(), underCorner.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(corner).y(), underCorner.y(), 1e-9);
+    W().findChild<QAction*>(QStringLiteral("MnuZoomFit"))->trigger();
+
+    // Four notches, far enough for the plan to fill the view across too.
     const QPointF at(500.25, 260.5);
     const QPointF before = Plan().ToTablet(at);
-    QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&Plan(), &wheel);
+    notch(at, 4);
     EXPECT_NEAR(S().View().Zoom(), std::pow(ViewTransform::Step, 4), 1e-12);
     EXPECT_NEAR(Plan().ToTablet(at).x(), before.x(), 1e-9);
     EXPECT_NEAR(Plan().ToTablet(at).y(), before.y(), 1e-9);
