@@ -136,6 +136,13 @@ void Results::Recount(const Figure& figure, int sign) {
     ShowAccumulators();
 }
 
+void Results::PendAgain(const Figure& figure) {
+    const double was = figure.Calibration.UnitsPerMetre;
+    const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;
+    last_ = {figure.Length * k, figure.Area.value_or(0) * k * k, figure.Volume.value_or(0) * k * k * k,
+             figure.Derived.value_or(0)};
+}
+
 void Results::Restore(const State& state) {
     currentLength_ = state.CurrentLength;
     currentArea_ = state.CurrentArea;

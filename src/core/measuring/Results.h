@@ -70,6 +70,8 @@ public:
     void SetCurrentLength(double length) { currentLength_ = length; }
     // The pending Add or Subtract counts nothing (its figure was deleted).
     void ForgetLast() { last_ = {}; }
+    // It counts this figure again, in the unit now in force (the figure's deletion was undone).
+    void PendAgain(const Figure& figure);
     // A reopened job: everything the boxes show is restored by the caller.
     struct State {
         double CurrentLength = 0, CurrentArea = 0, CurrentVolume = 0;
