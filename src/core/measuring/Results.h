@@ -37,6 +37,8 @@ public:
     // `issues`: what the closing check found, kept with the figure's record.
     void FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
                        const std::vector<QualityIssue>& issues = {});
+    // Whether an outline of this signed running area (square metres) is large enough to be lettered.
+    bool CountsAsArea(double runningArea) const;
     // False when there was nothing to add or subtract.
     bool AddToAccumulators() { return Accumulate(+1); }
     bool SubtractFromAccumulators() { return Accumulate(-1); }
