@@ -336,6 +336,34 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     EXPECT_EQ(Text("TxtStatus"), "Measuring");
 }
 
+// The greyed-out WAIT button in the middle of the plan, with and without a drawing under it: a figure
+// begun with a press on it is recorded, and its side shows through the button.
+TEST_F(DrawingWindowTest, TheWaitButtonShowsThePlanUnderItAndAPressOnItSetsAPoint) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    auto* wait = W().findChild<QPushButton*>(QStringLiteral("Command1"));
+    QTest::mouseClick(wait, Qt::LeftButton);
+    ASSERT_FALSE(wait->isEnabled());
+    const QRect button = wait->geometry();
+    for (const bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing ? "with a drawing" : "without a drawing");
+        if (drawing) {
+            ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+        }
+        // Below the caption and above the frame, the side runs across the button from a point on it.
+        const int y = button.center().y() + button.height() / 4 + (drawing ? 0 : -2);
+        const QPoint corners[] = {{button.left() + 8, y}, {button.right() + 120, y}, {button.right() + 120, y + 150},
+                                  {button.left() + 8, y}};
+        for (QPoint corner : corners)
+            QTest::mouseClick(W().windowHandle(), Qt::LeftButton, Qt::NoModifier, Plan().mapTo(&W(), corner));
+        EXPECT_EQ(S().Figures().Count(), drawing ? 2 : 1) << "the press on the button was lost";
+        const QImage shown = drawing ? Shown() : Plan().grab().toImage();
+        // Drawn over by the opaque button, this would be the button's light grey face.
+        EXPECT_LT(Darkest(shown, QPointF(button.center().x() + 4, y)), 160);
+        EXPECT_LT(Darkest(shown, QPointF(button.left() + 16, y)), 160);
+    }
+}
+
 // Back to the whole sheet after zooming in, with and without a drawing: around the tablet area the
 // window's grey again, not what the magnified view had painted there.
 TEST_F(DrawingWindowTest, FitAfterZoomingInClearsAroundTheTabletArea) {
