@@ -263,6 +263,7 @@ void Session::ResetAccumulators() {
     points_.Clear();
     figures_.Clear();
     plan_.SetHighlight(0);
+    plan_.SetFiguresExtent(std::nullopt);
     labels_.Clear();
     RedrawPlan();
 }

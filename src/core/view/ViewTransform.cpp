@@ -74,6 +74,17 @@ void ViewTransform::Fit() {
     Clamp();
 }
 
+void ViewTransform::FitTo(const CountRect& area) {
+    if (!HasViewport() || !(area.Width() > 0) || !(area.Height() > 0)) {
+        Fit();
+        return;
+    }
+    zoom_ = std::clamp(std::min(width_ / area.Width(), height_ / area.Height()) / FitScale(), 1.0, MaxZoom);
+    centreX_ = (area.Left + area.Right) / 2;
+    centreY_ = (area.Top + area.Bottom) / 2;
+    Clamp();
+}
+
 void ViewTransform::PanPixels(double dx, double dy) {
     const double s = PixelsPerCount();
     centreX_ -= dx / s;

@@ -53,6 +53,8 @@ public:
     // About the middle of the view.
     void ZoomBy(double factor) { ZoomBy(factor, width_ / 2, height_ / 2); }
     void Fit();
+    // Magnified (within 1 ... MaxZoom) and centred so that `area` fills the view; Fit without a viewport.
+    void FitTo(const CountRect& area);
     // Moves the plan with the pointer by (dx, dy) pixels, as a drag does.
     void PanPixels(double dx, double dy);
     // Puts the view at these scroll-bar positions (pixels from the content's left and top edges).

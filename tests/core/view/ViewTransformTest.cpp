@@ -143,6 +143,27 @@ TEST(ViewTransformTest, BesideTheSheetTheViewNeverLosesIt) {
     EXPECT_NEAR(view.Horizontal().Position, 0, 1e-9);
 }
 
+// Fitting an area: it fills the view across or up, centred; one larger than the plan gives the fitted
+// view, a speck the zoom's limit.
+TEST(ViewTransformTest, FitToFillsTheViewWithTheArea) {
+    const struct {
+        CountRect Area;
+        double Zoom;
+    } cases[] = {{{1000, 1200, 1800, 800}, 3450.0 / 800},
+                 {{-1000, 3000, 4000, -1000}, 1},
+                 {{2000, 2000.5, 2000.5, 2000}, ViewTransform::MaxZoom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Area.Left << ", " << c.Area.Bottom);
+        ViewTransform view = Fitted(800, 800 * 2700.0 / 3450);
+        view.FitTo(c.Area);
+        EXPECT_NEAR(view.Zoom(), c.Zoom, 1e-9);
+        if (c.Zoom == 1) continue;
+        const CountRect v = view.Visible();
+        EXPECT_NEAR((v.Left + v.Right) / 2, (c.Area.Left + c.Area.Right) / 2, 1e-6);
+        EXPECT_NEAR((v.Top + v.Bottom) / 2, (c.Area.Top + c.Area.Bottom) / 2, 1e-6);
+    }
+}
+
 TEST(ViewTransformTest, ZoomStaysBetweenFitAndItsLimit) {
     ViewTransform view = Fitted(800, 600);
     view.ZoomBy(0.5);
