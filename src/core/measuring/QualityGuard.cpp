@@ -29,7 +29,7 @@ std::string QualityGuard::StatusText(const std::string& letter, const std::vecto
 
 std::string QualityGuard::NotRecordedText(const std::vector<QualityIssue>& issues) {
     const bool crossing = std::find(issues.begin(), issues.end(), QualityIssue::SelfCrossing) != issues.end();
-    return crossing ? "Waiting - not recorded: crosses itself, no net area" : "Waiting - not recorded: no area";
+    return crossing ? "Not recorded: no net area" : "Not recorded: no area";
 }
 
 void QualityGuard::Toggle() {

@@ -24,8 +24,8 @@ public:
     // The status box after a figure with issues: "Waiting - check A: crosses itself".
     static std::string StatusText(const std::string& letter, const std::vector<QualityIssue>& issues);
 
-    // The status box after an outline with sides but no area, which is not recorded:
-    // "Waiting - not recorded: crosses itself, no net area".
+    // The status box after an outline with sides but no area, which is not recorded: "Not recorded:
+    // no net area" when it crosses itself (its loops cancel out), short enough for the box.
     static std::string NotRecordedText(const std::vector<QualityIssue>& issues);
 
     void Toggle();

@@ -166,8 +166,8 @@ TEST_F(SessionTest, AnOutlineWithSidesButNoAreaIsNotRecordedAndTheStatusSaysWhy)
         const char* Status;
     } cases[] = {
         {"loops that cancel out", {{1000, 1000}, {2000, 2000}, {2000, 1000}, {1000, 2000}},
-         "Waiting - not recorded: crosses itself, no net area"},
-        {"a line out and back", {{1000, 1000}, {3000, 1000}}, "Waiting - not recorded: no area"},
+         "Not recorded: no net area"},
+        {"a line out and back", {{1000, 1000}, {3000, 1000}}, "Not recorded: no area"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
