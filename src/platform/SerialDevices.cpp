@@ -61,6 +61,13 @@ int FindSerialDevice(const std::vector<SerialDeviceInfo>& devices, const std::st
     return -1;
 }
 
+std::string PseudoTerminalBehind(const std::string& name) {
+    std::error_code error;
+    const fs::path target = fs::canonical(name, error);
+    if (error || target.parent_path() != "/dev/pts" || !fs::is_character_file(target, error)) return {};
+    return target.string();
+}
+
 std::string SerialDeviceCaption(const SerialDeviceInfo& device) {
     std::string about;
     for (const std::string& part :

@@ -45,6 +45,10 @@ std::string PreferredDeviceName(const SerialDeviceInfo& device);
 // The entry of `devices` that `name` (a node, a stable name or another link) stands for, or -1.
 int FindSerialDevice(const std::vector<SerialDeviceInfo>& devices, const std::string& name);
 
+// The pseudo-terminal (/dev/pts/N) that `name` is or links to, or empty: the system's list has none,
+// though a tablet simulator's link leads to one.
+std::string PseudoTerminalBehind(const std::string& name);
+
 // How the list shows a device: its path, what is known of it and its stable name.
 std::string SerialDeviceCaption(const SerialDeviceInfo& device);
 

@@ -42,9 +42,10 @@ Figure FigureBook::Remove(int index, std::size_t pointIndex) {
     Figure figure = figures_[at];
     figures_.erase(figures_.begin() + index);
     // The pending figure keeps its own place; one that was deleted can no longer be added.
-    if (pending_ == index) pending_ = -1;
+    const bool wasPending = pending_ == index;
+    if (wasPending) pending_ = -1;
     else if (pending_ > index) --pending_;
-    deletions_.push_back({figure, at, pointIndex});
+    deletions_.push_back({figure, at, pointIndex, wasPending});
     Changed();
     return figure;
 }

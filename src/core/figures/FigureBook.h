@@ -17,6 +17,7 @@ public:
         kestrava::Figure Figure;
         std::size_t ListIndex = 0;  // its row in the list
         std::size_t PointIndex = 0; // where its points began in the stored point list
+        bool WasPending = false;    // it was the figure the next Add or Subtract would count
     };
 
     const std::vector<Figure>& Figures() const { return figures_; }
@@ -37,6 +38,8 @@ public:
     void Accumulated(int sign);
     // The row whose values the next Add or Subtract would count, -1 for none.
     int PendingIndex() const { return pending_; }
+    // The figure of that row is the one they count again (its deletion was undone).
+    void SetPending(int index) { pending_ = index; }
 
     // Takes a figure out of the list; its deletion can be undone until the book is cleared.
     Figure Remove(int index, std::size_t pointIndex);

@@ -39,7 +39,13 @@ bool FigureEdits::UndoDeletion() {
     points_.Insert(d.PointIndex, points);
     results_.Recount(d.Figure, +1);
     AppendToHistories("restored " + FigureName(d.Figure.Letter));
+    // The figure awaiting Add when it was deleted awaits it again, unless a later figure took its place:
+    // it was never counted, so Add, Subtract and Repeat Last Figure take it as they would have.
+    const bool pendsAgain = d.WasPending && d.ListIndex >= static_cast<std::size_t>(book_.Count()) &&
+                            book_.PendingIndex() < 0 && !(results_.LastMeasurement().Length > 0.001);
+    if (pendsAgain) results_.PendAgain(d.Figure);
     book_.Insert(d.ListIndex, std::move(d.Figure));
+    if (pendsAgain) book_.SetPending(book_.Count() - 1);
     return true;
 }
 

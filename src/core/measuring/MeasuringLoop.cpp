@@ -2,6 +2,7 @@
 
 #include "calibration/Calibration.h"
 #include "core/figures/FigureLetters.h"
+#include "core/figures/OutlineQuality.h"
 #include "core/geometry/Geometry.h"
 #include "core/measuring/MeasuringMap.h"
 #include "core/view/PlanView.h"
@@ -103,6 +104,15 @@ void MeasuringLoop::AfterPress(int b) {
         } else if (status == "LFinished") {
             p_.Results.FinishLine(runningLength_, startPoint_.X, startPoint_.Y);
             finished = true;
+        } else if (status == "Finished" && ClosedPoints().size() > 2 && !p_.Results.CountsAsArea(runningArea_)) {
+            // Sides that enclose no area (loops that cancel out, a line out and back): nothing is
+            // recorded, the plan and boxes go back to before it, and the status says why, rather than
+            // leaving lines without a letter. A second press on the first point stays a silent drop.
+            const std::vector<TabletPoint> closed = ClosedPoints();
+            const std::vector<QualityIssue> found = CheckOutline(closed, closingGap_, p_.State.Resolution);
+            DropFigure(static_cast<int>(closed.size()));
+            p_.Plan.Redraw();
+            p_.Model.SetText("TxtStatus", QualityGuard::NotRecordedText(found));
         } else if (status == "Finished") {
             std::optional<std::vector<QualityIssue>> checked;
             if (guard_) checked = guard_->Check(ClosedPoints(), closingGap_, p_.State.Resolution);

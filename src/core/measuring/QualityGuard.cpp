@@ -27,6 +27,11 @@ std::string QualityGuard::StatusText(const std::string& letter, const std::vecto
     return "Waiting - check " + letter + ": " + DescribeIssues(issues);
 }
 
+std::string QualityGuard::NotRecordedText(const std::vector<QualityIssue>& issues) {
+    const bool crossing = std::find(issues.begin(), issues.end(), QualityIssue::SelfCrossing) != issues.end();
+    return crossing ? "Not recorded: no net area" : "Not recorded: no area";
+}
+
 void QualityGuard::Toggle() {
     model_.SetChecked(MenuItem, !Asks());
     inFile_ = true;

@@ -24,6 +24,10 @@ public:
     // The status box after a figure with issues: "Waiting - check A: crosses itself".
     static std::string StatusText(const std::string& letter, const std::vector<QualityIssue>& issues);
 
+    // The status box after an outline with sides but no area, which is not recorded: "Not recorded:
+    // no net area" when it crosses itself (its loops cancel out), short enough for the box.
+    static std::string NotRecordedText(const std::vector<QualityIssue>& issues);
+
     void Toggle();
     bool Asks() const { return model_.Checked(MenuItem); }
     // The key is read at start-up and written at exit only once it is in the file or switched on, so a

@@ -59,12 +59,17 @@ void Results::FinishLine(double runningLength, double firstX, double firstY) {
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
 }
 
+bool Results::CountsAsArea(double runningArea) const {
+    const double u = calibration_.UnitsPerMetre();
+    return std::fabs(runningArea * u * u) * calibration_.SlopeFactor() > 0.001;
+}
+
 void Results::FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
                             const std::vector<QualityIssue>& issues) {
     ShowCurrentLength(runningLength);
     const double u = calibration_.UnitsPerMetre();
     currentArea_ = std::fabs(runningArea * u * u) * calibration_.SlopeFactor();
-    if (!(std::fabs(currentArea_) > 0.001)) {
+    if (!CountsAsArea(runningArea)) {
         // Too small to count: no letter, no lines, no boxes. Nothing of it is left to add but its length
         // and area; volume and derived value are 0 rather than an earlier figure's.
         last_ = {currentLength_, currentArea_, 0, 0};
@@ -134,6 +139,13 @@ void Results::Recount(const Figure& figure, int sign) {
     acc_.Volume += s * figure.Volume.value_or(0) * k * k * k;
     acc_.Derived += s * figure.Derived.value_or(0);
     ShowAccumulators();
+}
+
+void Results::PendAgain(const Figure& figure) {
+    const double was = figure.Calibration.UnitsPerMetre;
+    const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;
+    last_ = {figure.Length * k, figure.Area.value_or(0) * k * k, figure.Volume.value_or(0) * k * k * k,
+             figure.Derived.value_or(0)};
 }
 
 void Results::Restore(const State& state) {

@@ -37,6 +37,8 @@ public:
     // `issues`: what the closing check found, kept with the figure's record.
     void FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
                        const std::vector<QualityIssue>& issues = {});
+    // Whether an outline of this signed running area (square metres) is large enough to be lettered.
+    bool CountsAsArea(double runningArea) const;
     // False when there was nothing to add or subtract.
     bool AddToAccumulators() { return Accumulate(+1); }
     bool SubtractFromAccumulators() { return Accumulate(-1); }
@@ -70,6 +72,8 @@ public:
     void SetCurrentLength(double length) { currentLength_ = length; }
     // The pending Add or Subtract counts nothing (its figure was deleted).
     void ForgetLast() { last_ = {}; }
+    // It counts this figure again, in the unit now in force (the figure's deletion was undone).
+    void PendAgain(const Figure& figure);
     // A reopened job: everything the boxes show is restored by the caller.
     struct State {
         double CurrentLength = 0, CurrentArea = 0, CurrentVolume = 0;

@@ -288,6 +288,7 @@ void Session::ResetAccumulators() {
     points_.Clear();
     figures_.Clear();
     plan_.SetHighlight(0);
+    plan_.SetFiguresExtent(std::nullopt);
     labels_.Clear();
     RedrawPlan();
 }
@@ -334,7 +335,7 @@ void Session::CalculateScale() {
     if (capture_.Active()) return;
     services_.Hooks.SetWindowBackground(colours::White);
     CaptureTexts texts{"Calculate Scale",
-                       "Calculates the scale of a drawing from two digitised points a know distance apart.",
+                       "Calculates the scale of a drawing from two digitised points a known distance apart.",
                        "1) Using the digitiser, set a point at one end of a known distance (such as a building or a "
                        "fence).",
                        "2) Now set a second point a known distance from the first.",

@@ -130,6 +130,9 @@ public:
     // A scale (or fit) the user put in force on the shown sheet, and how.
     void ScaleChosen(ScaleOrigin origin, const std::string& from = {});
 
+    // The view shows the figures' extent, with a little room around it; the whole plan when there are
+    // none. A job opened without its drawing is shown so.
+    void FitToFigures();
     // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
     std::function<bool()> ConfirmEnd;
     // ExitProgram: closes the port, saves the settings, ends the program.
@@ -167,6 +170,8 @@ public:
     bool Ended() const { return ended_; }
 
 private:
+    // The stored points' extent with room around it; nothing without points.
+    std::optional<CountRect> FiguresExtent() const;
     void AddLabel();
     void OnLabelClick(double x, double y);
     void CalculateScale();

@@ -3,6 +3,8 @@
 
 #include "calibration/UnitTable.h"
 
+#include <algorithm>
+
 namespace kestrava {
 
 Job Session::CaptureJob() const {
@@ -137,7 +139,30 @@ void Session::RestoreJob(const Job& job) {
         model_.SetEnabled(c.Name, c.Enabled);
     }
     plan_.SetHighlight(0);
+    // Figures traced on a drawing's sheet may lie past the tablet: they stay within reach without it.
+    plan_.SetFiguresExtent(FiguresExtent());
+    FitToFigures();
+}
+
+std::optional<CountRect> Session::FiguresExtent() const {
+    const auto& points = points_.Points();
+    if (points.empty()) return std::nullopt;
+    CountRect extent{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const auto& p : points) extent = United(extent, {p.X, p.Y, p.X, p.Y});
+    // Room around the figures: a twentieth of their size, at least 5 mm of paper.
+    const double room = std::max(0.05 * std::max(extent.Width(), extent.Height()), 5 * digitiser_.Resolution);
+    return CountRect{extent.Left - room, extent.Top + room, extent.Right + room, extent.Bottom - room};
+}
+
+void Session::FitToFigures() {
+    plan_.SetFrame();
+    if (const auto extent = FiguresExtent()) plan_.View().FitTo(*extent);
+    else plan_.View().Fit();
+    plan_.SetFrame();
+    // What the old frame showed beside the tablet must not stay there under the new one.
+    if (digitiser_.Running || desk_.State().Open()) services_.Plan.Erase();
     ShowPlan();
+    services_.Hooks.PlanViewMoved();
 }
 
 void Session::ShowPlan() {

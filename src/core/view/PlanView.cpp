@@ -11,7 +11,8 @@ PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& poi
 CountRect PlanView::Content() const {
     const double r = state_.Resolution;
     CountRect frame{-35 * r, 1.15 * state_.TabletHeight * r, (state_.TabletWidth + 10) * r, -40 * r};
-    return drawing_ ? United(frame, *drawing_) : frame;
+    if (drawing_) frame = United(frame, *drawing_);
+    return figures_ ? United(frame, *figures_) : frame;
 }
 
 void PlanView::SetFrame() {

@@ -17,9 +17,10 @@ public:
     PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels);
 
     // The whole plan in tablet counts: x from -35r to (W + 10)r, y from -40r up to 1.15Hr, and as far
-    // as a drawing's sheet reaches past it.
+    // as a drawing's sheet, or the figures of a reopened job, reach past it.
     CountRect Content() const;
     void SetDrawingExtent(std::optional<CountRect> extent) { drawing_ = extent; }
+    void SetFiguresExtent(std::optional<CountRect> extent) { figures_ = extent; }
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -50,6 +51,7 @@ private:
     int highlight_ = 0;
     ViewTransform view_;
     std::optional<CountRect> drawing_;
+    std::optional<CountRect> figures_;
 };
 
 } // namespace kestrava

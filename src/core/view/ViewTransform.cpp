@@ -33,15 +33,28 @@ double ViewTransform::FitScale() const {
 
 double ViewTransform::PixelsPerCount() const { return FitScale() * zoom_; }
 
+CountRect ViewTransform::Reach() const {
+    if (!HasViewport()) return content_;
+    // The margins keep their width in pixels: zooming in about a point of the sheet then never needs
+    // more of them than the view had, so the point stays under the pointer from the first notch, and
+    // the sheet never leaves the view.
+    const double fit = FitScale(), s = PixelsPerCount();
+    const double acrossMargin = std::max(0.0, width_ - content_.Width() * fit) / (2 * s);
+    const double upMargin = std::max(0.0, height_ - content_.Height() * fit) / (2 * s);
+    return {content_.Left - acrossMargin, content_.Top + upMargin, content_.Right + acrossMargin,
+            content_.Bottom - upMargin};
+}
+
 void ViewTransform::Clamp() {
     const double s = PixelsPerCount();
-    // A view wider than the content is centred on it; a narrower one stays within it.
+    const CountRect reach = Reach();
+    // A view as wide as the reach (the fitted view) is centred on it; a narrower one stays within it.
     auto clampAxis = [](double centre, double low, double high, double half) {
         if (2 * half >= high - low) return (low + high) / 2;
         return std::clamp(centre, low + half, high - half);
     };
-    centreX_ = clampAxis(centreX_, content_.Left, content_.Right, width_ / (2 * s));
-    centreY_ = clampAxis(centreY_, content_.Bottom, content_.Top, height_ / (2 * s));
+    centreX_ = clampAxis(centreX_, reach.Left, reach.Right, width_ / (2 * s));
+    centreY_ = clampAxis(centreY_, reach.Bottom, reach.Top, height_ / (2 * s));
 }
 
 void ViewTransform::ZoomAbout(double zoom, double px, double py) {
@@ -61,6 +74,17 @@ void ViewTransform::Fit() {
     Clamp();
 }
 
+void ViewTransform::FitTo(const CountRect& area) {
+    if (!HasViewport() || !(area.Width() > 0) || !(area.Height() > 0)) {
+        Fit();
+        return;
+    }
+    zoom_ = std::clamp(std::min(width_ / area.Width(), height_ / area.Height()) / FitScale(), 1.0, MaxZoom);
+    centreX_ = (area.Left + area.Right) / 2;
+    centreY_ = (area.Top + area.Bottom) / 2;
+    Clamp();
+}
+
 void ViewTransform::PanPixels(double dx, double dy) {
     const double s = PixelsPerCount();
     centreX_ -= dx / s;
@@ -70,8 +94,9 @@ void ViewTransform::PanPixels(double dx, double dy) {
 
 void ViewTransform::ScrollTo(double horizontal, double vertical) {
     const double s = PixelsPerCount();
-    centreX_ = content_.Left + (horizontal + width_ / 2) / s;
-    centreY_ = content_.Top - (vertical + height_ / 2) / s;
+    const CountRect reach = Reach();
+    centreX_ = reach.Left + (horizontal + width_ / 2) / s;
+    centreY_ = reach.Top - (vertical + height_ / 2) / s;
     Clamp();
 }
 
@@ -96,14 +121,16 @@ TabletPoint ViewTransform::ToCounts(double px, double py) const {
 
 ScrollRange ViewTransform::Horizontal() const {
     const double s = PixelsPerCount();
-    const double total = content_.Width() * s;
-    return {total, width_, std::clamp((Visible().Left - content_.Left) * s, 0.0, std::max(0.0, total - width_))};
+    const CountRect reach = Reach();
+    const double total = reach.Width() * s;
+    return {total, width_, std::clamp((Visible().Left - reach.Left) * s, 0.0, std::max(0.0, total - width_))};
 }
 
 ScrollRange ViewTransform::Vertical() const {
     const double s = PixelsPerCount();
-    const double total = content_.Height() * s;
-    return {total, height_, std::clamp((content_.Top - Visible().Top) * s, 0.0, std::max(0.0, total - height_))};
+    const CountRect reach = Reach();
+    const double total = reach.Height() * s;
+    return {total, height_, std::clamp((reach.Top - Visible().Top) * s, 0.0, std::max(0.0, total - height_))};
 }
 
 } // namespace kestrava

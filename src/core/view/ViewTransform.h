@@ -22,7 +22,8 @@ struct PixelPoint {
     double Y = 0;
 };
 
-// One scroll bar: the whole plan and the part in view, in pixels at the current zoom.
+// One scroll bar: the whole plan with the margins the view may show beside it, and the part in view,
+// in pixels at the current zoom.
 struct ScrollRange {
     double Total = 0;
     double Page = 0;
@@ -31,7 +32,8 @@ struct ScrollRange {
 
 // Tablet counts and plan-view pixels, both ways, with one scale for both axes. At zoom 1 the whole
 // plan (the content) is letter-boxed into the viewport, centred; above it the view is magnified about
-// a chosen point and kept over the content. Until the viewport has a size the content is the frame.
+// a chosen point and kept within the content and the letter-box margins the fitted view shows beside
+// it, as many pixels wide at any zoom. Until the viewport has a size the content is the frame.
 class ViewTransform {
 public:
     static constexpr double MaxZoom = 256;
@@ -51,6 +53,8 @@ public:
     // About the middle of the view.
     void ZoomBy(double factor) { ZoomBy(factor, width_ / 2, height_ / 2); }
     void Fit();
+    // Magnified (within 1 ... MaxZoom) and centred so that `area` fills the view; Fit without a viewport.
+    void FitTo(const CountRect& area);
     // Moves the plan with the pointer by (dx, dy) pixels, as a drag does.
     void PanPixels(double dx, double dy);
     // Puts the view at these scroll-bar positions (pixels from the content's left and top edges).
@@ -69,6 +73,8 @@ public:
 
 private:
     double FitScale() const;
+    // Where the view may go: the content and the fitted view's margins beside it, in counts at this zoom.
+    CountRect Reach() const;
     void Clamp();
 
     CountRect content_;

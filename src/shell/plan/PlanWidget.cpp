@@ -6,6 +6,7 @@
 #include "shell/plan/DrawingLayer.h"
 #include "shell/plan/PlanNavigator.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,8 @@ namespace {
 constexpr int LeftStretch = 3696, RightStretch = 9480 - 3696 - 1056;
 constexpr int AboveStretch = 3360 - 720, BelowStretch = 5868 - 3360 - 624;
 constexpr QSize StartButtonSize{1056 / 15, 624 / 15};
+// How much of the greyed-out button covers the plan: its caption still reads, the plan shows through.
+constexpr qreal WaitOpacity = 0.5;
 
 } // namespace
 
@@ -91,10 +94,20 @@ int PlanWidget::ButtonCode(Qt::MouseButtons buttons) {
 }
 
 bool PlanWidget::eventFilter(QObject* watched, QEvent* event) {
-    // Greyed out ("WAIT" while measuring) the button stands in the middle of the plan: a press on it
-    // is a press on the plan, or a figure would silently lose a corner.
-    if (watched == start_ && event->type() == QEvent::EnabledChange)
-        start_->setAttribute(Qt::WA_TransparentForMouseEvents, !start_->isEnabled());
+    // Greyed out ("WAIT" while measuring) the button stands in the middle of the plan for the whole
+    // run. It is drawn see-through, so the drawing and the figures under it show, and a press on it is
+    // a press on the plan: the point lands where the user sees the plan, and no corner is lost.
+    if (watched == start_ && event->type() == QEvent::EnabledChange) {
+        const bool waiting = !start_->isEnabled();
+        start_->setAttribute(Qt::WA_TransparentForMouseEvents, waiting);
+        if (waiting) {
+            auto* seeThrough = new QGraphicsOpacityEffect(start_);
+            seeThrough->setOpacity(WaitOpacity);
+            start_->setGraphicsEffect(seeThrough);
+        } else {
+            start_->setGraphicsEffect(nullptr);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -71,8 +71,14 @@ void SerialDeviceChooser::Fill() {
     }
     int selected = FindSerialDevice(devices_, current_);
     if (selected < 0 && !current_.empty()) {
-        addItem(QStringLiteral("%1 (not present)").arg(Q(current_)), Q(current_));
+        // Not in the system's list, but there: a link to a pseudo-terminal, as a tablet simulator makes.
+        const std::string terminal = PseudoTerminalBehind(current_);
+        QString caption = QStringLiteral("%1 (not present)").arg(Q(current_));
+        if (terminal == current_) caption = QStringLiteral("%1: pseudo-terminal").arg(Q(current_));
+        else if (!terminal.empty()) caption = QStringLiteral("%1: pseudo-terminal %2").arg(Q(current_), Q(terminal));
+        addItem(caption, Q(current_));
         selected = count() - 1;
+        setItemData(selected, itemText(selected), Qt::ToolTipRole);
     }
     addItem(QStringLiteral("Other..."));
     setItemData(count() - 1, true, OtherRole);

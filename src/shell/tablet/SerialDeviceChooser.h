@@ -34,7 +34,7 @@ public:
     ~SerialDeviceChooser() override;
 
     // Lists the devices with `current` (the name the port opens now) selected; a name that is not
-    // among them is listed too, as not present.
+    // among them is listed too: as the pseudo-terminal it leads to, else as not present.
     void ShowDevice(const std::string& current);
     const std::vector<SerialDeviceInfo>& Devices() const { return devices_; }
 

@@ -2,6 +2,7 @@
 
 #include "core/figures/FigureBook.h"
 #include "core/session/Session.h"
+#include "shell/takeoff/ShownPath.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -138,9 +139,9 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
         const QString drawing = QFileInfo(path).dir().filePath(QString::fromStdString(job.Drawing->Path));
         const auto sha = files_.Sha256(drawing.toStdString());
         std::string problem;
-        if (!sha) problem = "The drawing " + drawing.toStdString() + " of this job cannot be found.";
-        else if (*sha != job.Drawing->Sha256)
-            problem = "The drawing " + drawing.toStdString() + " has changed since the job was saved.";
+        const std::string shown = ShownPath(drawing).toStdString();
+        if (!sha) problem = "The drawing " + shown + " of this job cannot be found.";
+        else if (*sha != job.Drawing->Sha256) problem = "The drawing " + shown + " has changed since the job was saved.";
         if (!problem.empty() &&
             session_.Services().Dialogs.Message(problem + "\r\nOpen the job without its drawing?", "Open Job",
                                                 MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
@@ -194,7 +195,7 @@ void JobCommands::ShowTitle() {
 }
 
 void JobCommands::Fail(const std::string& action, const QString& path, const std::string& reason) {
-    session_.Services().Dialogs.Message("Kestrava could not " + action + " the job " + path.toStdString() + ": " +
+    session_.Services().Dialogs.Message("Kestrava could not " + action + " the job " + ShownPath(path).toStdString() + ": " +
                                             reason + ".\r\nThe job in use stays as it was.",
                                         "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
 }

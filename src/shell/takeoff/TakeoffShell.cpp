@@ -6,6 +6,7 @@
 #include "platform/Profile.h"
 #include "shell/drawing/DrawingCommands.h"
 #include "shell/takeoff/FiguresWindow.h"
+#include "shell/takeoff/ShownPath.h"
 #include "shell/takeoff/TakeoffReport.h"
 
 #include <QDir>
@@ -104,7 +105,10 @@ void TakeoffShell::UseDrawings(DrawingCommands& drawings) {
     };
     jobs_->ShowDrawing = [this, &drawings](const std::optional<JobDrawing>& drawing, const QString& jobPath) {
         if (!drawing) {
+            // Closing a drawing shows the whole plan; a job without one is shown by its figures.
+            const bool wasOpen = session_.Drawings().State().Open();
             drawings.Close();
+            if (wasOpen) session_.FitToFigures();
             return;
         }
         const QString file = QFileInfo(jobPath).dir().filePath(QString::fromStdString(drawing->Path));
@@ -171,7 +175,7 @@ bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
         atomic_file::Replace(path.toStdString(), text);
         return true;
     } catch (const ProfileError& e) {
-        session_.Services().Dialogs.Message("Kestrava could not export the figures to " + path.toStdString() + ": " +
+        session_.Services().Dialogs.Message("Kestrava could not export the figures to " + ShownPath(path).toStdString() + ": " +
                                                 e.what() + ".",
                                             "Kestrava", MessageButtons::Ok, MessageIcon::Warning);
         return false;

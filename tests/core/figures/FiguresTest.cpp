@@ -198,6 +198,37 @@ TEST_F(DeleteTest, ADeletedFigureNotYetAddedCanNoLongerBeAdded) {
     EXPECT_EQ(session->Figures().Count(), 1);
 }
 
+// The figure awaiting Add, deleted and brought back, awaits it again: it can be traced again and
+// added once as the mean, in the unit now in force. A figure finished in between keeps its place as
+// the one Add counts.
+TEST_F(DeleteTest, UndoingTheDeletionOfTheFigureAwaitingAddLetsItBeRepeatedAndAdded) {
+    Started();
+    Square(100, 100, 1000); // A: 40 m, 100 square metres, not added
+    session->SelectFigure('A');
+    session->Command("MnuDeleteFigure");
+    session->Command("MnuUnits1_1"); // feet
+    session->Command("MnuUndo");
+    session->Command("MnuRepeatFigure");
+    EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages()[0];
+    EXPECT_EQ(Text("TxtPlusMinus"), "Trace A again");
+    Square(100, 100, 1000);
+    EXPECT_EQ(session->Figures().Count(), 1);
+    session->Command("MnuAdd");
+    session->Command("MnuAdd");
+    const double f = 3.28084;
+    EXPECT_NEAR(session->Measurements().Accumulated().Length, 40 * f, 1e-3);
+    EXPECT_NEAR(session->Measurements().Accumulated().Area, 100 * f * f, 1e-2);
+
+    Square(1500, 100, 500); // B
+    session->SelectFigure('B');
+    session->Command("MnuDeleteFigure");
+    Square(100, 1500, 300); // C, awaiting Add
+    session->Command("MnuUndo");
+    session->Command("MnuAdd");
+    session->Command("MnuAdd");
+    EXPECT_NEAR(session->Measurements().Accumulated().Length, (40 + 12) * f, 1e-3);
+}
+
 TEST_F(DeleteTest, ResetClearsTheListAndTheDeletions) {
     ThreeAddedSquares();
     session->SelectFigure('A');

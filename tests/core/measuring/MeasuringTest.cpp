@@ -156,6 +156,48 @@ TEST_F(SessionTest, TinyOutlineIsDroppedWithoutResult) {
     EXPECT_EQ(Text("TxtAHist"), "Sq.M\r\nA:100.0 \r\n");
 }
 
+// Traced sides that enclose no area are not recorded: the plan and the boxes go back to what they
+// showed before, the status says why, no question is asked about the crossing, and Add still counts
+// the figure before.
+TEST_F(SessionTest, AnOutlineWithSidesButNoAreaIsNotRecordedAndTheStatusSaysWhy) {
+    const struct {
+        const char* Name;
+        std::vector<std::pair<double, double>> Corners;
+        const char* Status;
+    } cases[] = {
+        {"loops that cancel out", {{1000, 1000}, {2000, 2000}, {2000, 1000}, {1000, 2000}},
+         "Not recorded: no net area"},
+        {"a line out and back", {{1000, 1000}, {3000, 1000}}, "Not recorded: no area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        profile.Set("Ask Self Crossing", "YES");
+        profile.Set("Depth", "2");
+        Started();
+        Square(100, 100, 500); // A: 20 m, 25 square metres
+        const char* const boxes[] = {"TxtLength", "TxtArea", "TxtVolume", "TxtCost", "TxtLHist", "TxtAHist", "TxtVHist"};
+        std::vector<std::string> before;
+        for (const char* box : boxes) before.push_back(Text(box));
+        const auto points = session->Points().Points();
+
+        Outline(c.Corners);
+        EXPECT_EQ(Text("TxtStatus"), c.Status);
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Text(boxes[i]), before[i]) << boxes[i];
+        EXPECT_EQ(session->Points().Count(), points.size());
+        EXPECT_EQ(session->Figures().Count(), 1);
+        EXPECT_TRUE(dialogs.Messages().empty());
+        for (const auto& line : surface.Shown) {
+            if (line.Colour == colours::Black) {
+                EXPECT_LE(std::max(line.X1, line.X2), 600) << "a side of it is still on the plan";
+            }
+        }
+        session->Command("MnuAdd");
+        EXPECT_EQ(Text("TxtAccumA"), "25.0");
+        Square(100, 1000, 100);
+        EXPECT_EQ(Text("TxtAHist"), before[5] + "B:1.0 \r\n");
+    }
+}
+
 TEST_F(SessionTest, IgnoredPressesChangeNothingAndDoNotBeep) {
     profile.Set("Beeps", "ON");
     Started();

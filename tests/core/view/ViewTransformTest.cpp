@@ -81,6 +81,89 @@ TEST(ViewTransformTest, ZoomKeepsThePointUnderThePointer) {
     }
 }
 
+// Wheel notches from the fitted view on letter-boxed viewports, the pointer on the sheet's corners and
+// edges: the point stays under the pointer at every notch, no more margin shows beside the sheet than
+// the fitted view had, and notching back out ends on the fitted view.
+TEST(ViewTransformTest, NotchesFromFitKeepThePointUnderThePointer) {
+    const struct {
+        double Width, Height;
+    } viewports[] = {{1000, 400}, {300, 900}, {1920, 1080}};
+    for (const auto& c : viewports) {
+        const ViewTransform fitted = Fitted(c.Width, c.Height);
+        const PixelPoint topLeft = fitted.ToPixels(Plan.Left, Plan.Top);
+        const PixelPoint bottomRight = fitted.ToPixels(Plan.Right, Plan.Bottom);
+        const double marginX = topLeft.X, marginY = topLeft.Y;
+        ASSERT_TRUE(marginX > 1 || marginY > 1); // letter-boxed, or the case shows nothing
+        const PixelPoint pointers[] = {{topLeft.X + 1, topLeft.Y + 1},
+                                       {bottomRight.X - 1, bottomRight.Y - 1},
+                                       {topLeft.X + 1, bottomRight.Y - 1},
+                                       {(topLeft.X + bottomRight.X) / 2, topLeft.Y + 3},
+                                       {bottomRight.X - 3, (topLeft.Y + bottomRight.Y) / 2}};
+        for (const PixelPoint& at : pointers) {
+            SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " at " << at.X << ", " << at.Y);
+            ViewTransform view = fitted;
+            const TabletPoint under = view.ToCounts(at.X, at.Y);
+            for (int notch = 1; notch <= 12; ++notch) {
+                view.ZoomBy(ViewTransform::Step, at.X, at.Y);
+                const TabletPoint now = view.ToCounts(at.X, at.Y);
+                ASSERT_NEAR(now.X, under.X, 1e-9) << "notch " << notch;
+                ASSERT_NEAR(now.Y, under.Y, 1e-9) << "notch " << notch;
+                const PixelPoint sheetTopLeft = view.ToPixels(Plan.Left, Plan.Top);
+                const PixelPoint sheetBottomRight = view.ToPixels(Plan.Right, Plan.Bottom);
+                EXPECT_LE(sheetTopLeft.X, marginX + 1e-6);
+                EXPECT_LE(sheetTopLeft.Y, marginY + 1e-6);
+                EXPECT_GE(sheetBottomRight.X, c.Width - marginX - 1e-6);
+                EXPECT_GE(sheetBottomRight.Y, c.Height - marginY - 1e-6);
+            }
+            for (int notch = 1; notch <= 12; ++notch) view.ZoomBy(1 / ViewTransform::Step, at.X, at.Y);
+            EXPECT_NEAR(view.Zoom(), 1, 1e-12);
+            EXPECT_NEAR(view.Visible().Left, fitted.Visible().Left, 1e-6);
+            EXPECT_NEAR(view.Visible().Top, fitted.Visible().Top, 1e-6);
+        }
+    }
+}
+
+// Zoomed far in about a pointer beside the sheet, or panned and scrolled as far as they go, the view
+// keeps part of the sheet; the scroll bars reach the margins it may show.
+TEST(ViewTransformTest, BesideTheSheetTheViewNeverLosesIt) {
+    ViewTransform view = Fitted(1000, 400); // margins left and right of the sheet
+    const double margin = view.ToPixels(Plan.Left, Plan.Top).X;
+    ASSERT_GT(margin, 100);
+    for (int notch = 0; notch < 30; ++notch) view.ZoomBy(ViewTransform::Step, 2, 200);
+    EXPECT_LT(view.ToPixels(Plan.Left, 0).X, 1000);
+    EXPECT_NEAR(view.ToPixels(Plan.Left, 0).X, margin, 1e-6);
+
+    view.PanPixels(-1e9, 0);
+    EXPECT_NEAR(view.ToPixels(Plan.Right, 0).X, 1000 - margin, 1e-6);
+    const ScrollRange across = view.Horizontal();
+    EXPECT_NEAR(across.Position, across.Total - across.Page, 1e-6);
+    EXPECT_NEAR(across.Total, Plan.Width() * view.PixelsPerCount() + 2 * margin, 1e-6);
+    view.ScrollTo(0, view.Vertical().Position);
+    EXPECT_NEAR(view.ToPixels(Plan.Left, 0).X, margin, 1e-6);
+    EXPECT_NEAR(view.Horizontal().Position, 0, 1e-9);
+}
+
+// Fitting an area: it fills the view across or up, centred; one larger than the plan gives the fitted
+// view, a speck the zoom's limit.
+TEST(ViewTransformTest, FitToFillsTheViewWithTheArea) {
+    const struct {
+        CountRect Area;
+        double Zoom;
+    } cases[] = {{{1000, 1200, 1800, 800}, 3450.0 / 800},
+                 {{-1000, 3000, 4000, -1000}, 1},
+                 {{2000, 2000.5, 2000.5, 2000}, ViewTransform::MaxZoom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Area.Left << ", " << c.Area.Bottom);
+        ViewTransform view = Fitted(800, 800 * 2700.0 / 3450);
+        view.FitTo(c.Area);
+        EXPECT_NEAR(view.Zoom(), c.Zoom, 1e-9);
+        if (c.Zoom == 1) continue;
+        const CountRect v = view.Visible();
+        EXPECT_NEAR((v.Left + v.Right) / 2, (c.Area.Left + c.Area.Right) / 2, 1e-6);
+        EXPECT_NEAR((v.Top + v.Bottom) / 2, (c.Area.Top + c.Area.Bottom) / 2, 1e-6);
+    }
+}
+
 TEST(ViewTransformTest, ZoomStaysBetweenFitAndItsLimit) {
     ViewTransform view = Fitted(800, 600);
     view.ZoomBy(0.5);

@@ -351,7 +351,7 @@ TEST_F(ScaleCaptureTest, TwoPointsAndATypedDistanceSetTheScale) {
         EXPECT_EQ(hooks.Background, colours::White);
         current = dlgScale.get();
         EXPECT_EQ(Caption("Label7"),
-                  "Calculates the scale of a drawing from two digitised points a know distance apart.");
+                  "Calculates the scale of a drawing from two digitised points a known distance apart.");
         TwoPoints(1000,
                   "1) Using the digitiser, set a point at one end of a known distance (such as a building or a "
                   "fence).",

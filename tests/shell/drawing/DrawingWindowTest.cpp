@@ -292,13 +292,24 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     ASSERT_NE(scrollX, nullptr);
     EXPECT_FALSE(scrollX->isVisible());
 
-    // Four notches, far enough for the plan to fill the view across too, so neither axis is held
-    // centred on it.
+    // One notch on the tablet area's bottom-left corner keeps it under the pointer, margin or none.
+    const auto notch = [&](QPointF at, int notches) {
+        QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Plan(), &wheel);
+    };
+    const QPointF corner = Plan().ToWidget(0, 0) + QPointF(0.25, -0.25);
+    const QPointF underCorner = Plan().ToTablet(corner);
+    notch(corner, 1);
+    EXPECT_NEAR(S().View().Zoom(), ViewTransform::Step, 1e-12);
+    EXPECT_NEAR(Plan().ToTablet(corner).x(), underCorner.x(), 1e-9);
+    EXPECT_NEAR(Plan().ToTablet(corner).y(), underCorner.y(), 1e-9);
+    W().findChild<QAction*>(QStringLiteral("MnuZoomFit"))->trigger();
+
+    // Four notches, far enough for the plan to fill the view across too.
     const QPointF at(500.25, 260.5);
     const QPointF before = Plan().ToTablet(at);
-    QWheelEvent wheel(at, Plan().mapToGlobal(at), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&Plan(), &wheel);
+    notch(at, 4);
     EXPECT_NEAR(S().View().Zoom(), std::pow(ViewTransform::Step, 4), 1e-12);
     EXPECT_NEAR(Plan().ToTablet(at).x(), before.x(), 1e-9);
     EXPECT_NEAR(Plan().ToTablet(at).y(), before.y(), 1e-9);
@@ -327,6 +338,35 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutThePointerAndMiddleDragPans) {
     EXPECT_EQ(Plan().Surface().Image().pixel(2, 2), qRgb(grey.R, grey.G, grey.B));
     ClickAt(QPointF(500, 300), Qt::MiddleButton);
     EXPECT_EQ(Text("TxtStatus"), "Measuring");
+}
+
+// The greyed-out WAIT button in the middle of the plan, with and without a drawing under it: a figure
+// begun with a press on it is recorded, and its side shows through the button.
+TEST_F(DrawingWindowTest, TheWaitButtonShowsThePlanUnderItAndAPressOnItSetsAPoint) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plan.pdf"), {}));
+    Open();
+    auto* wait = W().findChild<QPushButton*>(QStringLiteral("Command1"));
+    QTest::mouseClick(wait, Qt::LeftButton);
+    ASSERT_FALSE(wait->isEnabled());
+    const QRect button = wait->geometry();
+    for (const bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing ? "with a drawing" : "without a drawing");
+        if (drawing) {
+            ASSERT_TRUE(W().Drawings().Open(Path("plan.pdf")));
+            S().Command("MnuScale1_6"); // the sheet's own scale, else its first press asks for one
+        }
+        // Below the caption and above the frame, the side runs across the button from a point on it.
+        const int y = button.center().y() + button.height() / 4 + (drawing ? 0 : -2);
+        const QPoint corners[] = {{button.left() + 8, y}, {button.right() + 120, y}, {button.right() + 120, y + 150},
+                                  {button.left() + 8, y}};
+        for (QPoint corner : corners)
+            QTest::mouseClick(W().windowHandle(), Qt::LeftButton, Qt::NoModifier, Plan().mapTo(&W(), corner));
+        EXPECT_EQ(S().Figures().Count(), drawing ? 2 : 1) << "the press on the button was lost";
+        const QImage shown = drawing ? Shown() : Plan().grab().toImage();
+        // Drawn over by the opaque button, this would be the button's light grey face.
+        EXPECT_LT(Darkest(shown, QPointF(button.center().x() + 4, y)), 160);
+        EXPECT_LT(Darkest(shown, QPointF(button.left() + 16, y)), 160);
+    }
 }
 
 // Back to the whole sheet after zooming in, with and without a drawing: around the tablet area the

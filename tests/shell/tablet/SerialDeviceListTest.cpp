@@ -178,6 +178,40 @@ TEST_F(SerialDeviceListTest, OtherTakesATypedPathAndCancelChangesNothing) {
     EXPECT_EQ(List()->currentIndex(), EntryFor(b.Path()));
 }
 
+// A device the system's list does not have: a link to a pseudo-terminal (as the tablet simulator
+// makes) or the pseudo-terminal itself is there and listed so; a link that leads nowhere, or to a file
+// that is no terminal, is not present.
+TEST_F(SerialDeviceListTest, ALinkToAPseudoTerminalIsPresent) {
+    test::PtyPair simulator;
+    ASSERT_TRUE(simulator.Ok());
+    const std::string toTerminal = (dir.Path() / "kestrava-tablet").string();
+    fs::create_symlink(simulator.Path(), toTerminal);
+    const std::string dangling = (dir.Path() / "gone").string();
+    fs::create_symlink((dir.Path() / "nothing-here").string(), dangling);
+    const std::string toFile = (dir.Path() / "to-file").string();
+    WriteFile((dir.Path() / "plain").string(), "");
+    fs::create_symlink((dir.Path() / "plain").string(), toFile);
+    const struct {
+        std::string Device, Shown;
+    } cases[] = {
+        {toTerminal, toTerminal + ": pseudo-terminal " + simulator.Path()},
+        {simulator.Path(), simulator.Path() + ": pseudo-terminal"},
+        {dangling, dangling + " (not present)"},
+        {toFile, toFile + " (not present)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Device);
+        profile.Set("Com1 Device", c.Device);
+        Open();
+        EXPECT_EQ(List()->itemText(List()->currentIndex()).toStdString(), c.Shown);
+        EXPECT_EQ(List()->toolTip().toStdString(), c.Shown);
+    }
+    // And the port opens it.
+    profile.Set("Com1 Device", toTerminal);
+    Open();
+    ExpectTestReaches(simulator);
+}
+
 TEST_F(SerialDeviceListTest, PluggingAnAdapterInRefreshesTheOpenList) {
     test::PtyPair c;
     ASSERT_TRUE(c.Ok());

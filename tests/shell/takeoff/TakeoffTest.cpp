@@ -267,6 +267,46 @@ TEST_F(TakeoffTest, AJobWhoseDrawingIsGoneAsksBeforeOpening) {
     EXPECT_EQ(T().Figures().Table().rowCount(), 5);
 }
 
+// Figures traced past the tablet (as on a drawing's sheet), the drawing gone: the job opened without
+// it is shown by its figures, and the messages name files by clean absolute paths.
+TEST_F(TakeoffTest, AJobOpenedWithoutItsDrawingIsShownByItsFigures) {
+    Start();
+    S().Command("Command1");
+    Square(5000, 4200, 500);
+    Square(6000, 5000, 1000);
+    QDir().mkpath(Path("jobs"));
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("jobs/plain.kestrava")));
+    QJsonObject job =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir_.File("jobs/plain.kestrava")))).object();
+    job[QStringLiteral("drawing")] = QJsonObject{{QStringLiteral("path"), QStringLiteral("../drawings/site.pdf")},
+                                                 {QStringLiteral("page"), 0},
+                                                 {QStringLiteral("sha256"), QStringLiteral("00")}};
+    WriteFile(dir_.File("jobs/drawn.kestrava"), QJsonDocument(job).toJson().toStdString());
+
+    Start();
+    dialogs_.Log.clear();
+    dialogs_.MessageAnswers.push_back(MessageResult::Yes);
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("jobs/../jobs/drawn.kestrava")));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_NE(dialogs_.Messages()[0].find("The drawing " + dir_.File("drawings/site.pdf") + " of this job cannot be found."),
+              std::string::npos)
+        << dialogs_.Messages()[0];
+    // Both figures in view, and filling it across or up.
+    const CountRect v = S().View().Visible();
+    EXPECT_LT(v.Left, 5000);
+    EXPECT_LT(v.Bottom, 4200);
+    EXPECT_GT(v.Right, 7000);
+    EXPECT_GT(v.Top, 6000);
+    EXPECT_TRUE(2000 / v.Width() > 0.8 || 1800 / v.Height() > 0.8) << v.Width() << " x " << v.Height();
+
+    dialogs_.Log.clear();
+    EXPECT_FALSE(T().Jobs().OpenFile(Path("jobs/../missing.kestrava")));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_NE(dialogs_.Messages()[0].find("could not open the job " + dir_.File("missing.kestrava") + ": "),
+              std::string::npos)
+        << dialogs_.Messages()[0];
+}
+
 TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) {
     drawing_maker::Sheet sheet;
     sheet.Pages = 2;
@@ -336,6 +376,9 @@ TEST_F(TakeoffTest, AnUnsavedJobAsksBeforeTheProgramEndsOrAnotherOpens) {
     ASSERT_TRUE(T().Run("MnuOpenJob"));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(T().Jobs().Modified());
+    // The job is shown by its figures; traced at the zoom of the first time, a screen pixel (its
+    // plus-minus) is as large as it was.
+    S().Command("MnuZoomFit");
     Square(3500, 100, 500);
     answer = JobCommands::Keep::Cancel;
     // Save: the change is in the file, and the program ends.
