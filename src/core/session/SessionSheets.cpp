@@ -172,6 +172,8 @@ void Session::ShowSheetScale() {
     model_.SetText("TxtFit", scale.Origin == ScaleOrigin::None
                                  ? std::string("No scale yet")
                                  : ScaleText(scale.Denominator) + " " + OriginText(scale));
+    // The scale still in force inside is no scale of this sheet's: the box does not show it as one.
+    if (scale.Origin == ScaleOrigin::None) model_.SetText("TxtScale", "1:?");
     model_.SetVisible("LblFit", true);
     model_.SetVisible("TxtFit", true);
 }

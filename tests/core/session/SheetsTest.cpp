@@ -61,6 +61,7 @@ TEST_F(SheetsTest, EachSheetAsksForItsOwnScaleAndKeepsItsFiguresAndCalibration) 
     ASSERT_EQ(session->Sheets().Sheets().size(), 2u);
     EXPECT_EQ(session->Points().Count(), 0) << "the plan shows the new sheet's figures only";
     EXPECT_EQ(Text("TxtFit"), "No scale yet");
+    EXPECT_EQ(Text("TxtScale"), "1:?");
     Click(100, 100);
     Asked(2);
     EXPECT_NE(dialogs.Log.back().Details.find("Use 1:100 from plan.pdf page 1\n"), std::string::npos);
