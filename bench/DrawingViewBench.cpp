@@ -4,7 +4,8 @@
 //   DrawingViewBench FILE [--runs N] [--screens DIR]
 //
 // Prints, for FILE (a PDF page or a scan): the time from opening it to its first full view at fit
-// (N runs), the repaint time of zoom and pan steps with a warm cache (figures traced on it), and the
+// (N runs), the repaint time of zoom and pan steps with a warm cache (figures traced on it), the time
+// from going to another sheet (a copy of FILE) to its first full view, and the
 // resident memory after zooming through every level and panning across the sheet (now and at its
 // peak). With --screens it saves the window at two zoom levels with the traced figures.
 #include "DrawingWindowProbe.h"
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     Print("open to first full view at fit", Summarise(firstView), "ms");
     const auto [openRss, openPeak] = Memory();
 
-    // Figures over the sheet: a grid of squares, 400 points.
+    // Figures over the sheet: a grid of squares, 400 points, at the sheet's own scale.
+    session.Command("MnuScale1_6");
     const DrawingState& sheet = session.Drawings().State();
     PlanWidget& plan = window.Plan();
     for (int i = 0; i < 100; ++i) {
@@ -183,6 +185,31 @@ int main(int argc, char** argv) {
         ZoomAt(session, 12, at.x(), at.y());
         UntilComplete(window);
         window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-zoom12.png")));
+    }
+
+    // Going to another sheet and back: a copy of the file opened as a second sheet, then each shown in
+    // turn at fit, timed to its first full view.
+    {
+        ZoomAt(session, 1, mx, my);
+        const QString copy = QDir::temp().filePath(QStringLiteral("kestrava-bench-sheet-") +
+                                                   QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+                                                   QFileInfo(file).fileName());
+        QFile::remove(copy);
+        if (QFile::copy(file, copy) && window.Drawings().Open(copy)) {
+            UntilComplete(window);
+            std::vector<double> switches;
+            for (int step = 0; step < 2 * runs; ++step) {
+                QElapsedTimer clock;
+                clock.start();
+                session.ShowSheet(step % 2 == 0 ? 0 : 1);
+                UntilComplete(window);
+                switches.push_back(clock.nsecsElapsed() / 1e6);
+            }
+            Print("another sheet to its first full view at fit", Summarise(switches), "ms");
+            session.ShowSheet(0);
+            UntilComplete(window);
+        }
+        QFile::remove(copy);
     }
 
     bench::EveryLevelAndAcross(window);
