@@ -5,6 +5,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -13,8 +14,18 @@ namespace kestrava {
 
 namespace {
 
+// qpdf keeps a real as its text and reads it with the C library, which follows the locale the program
+// runs in ("0.5" is 0 where the decimal sign is a comma): the text is read here the same everywhere.
 bool Number(QPDFObjectHandle value, double& out) {
-    return value.isNumber() && value.getValueAsNumber(out);
+    if (value.isInteger()) {
+        out = static_cast<double>(value.getIntValue());
+        return true;
+    }
+    if (!value.isReal()) return false;
+    const std::string text = value.getRealValue();
+    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 bool Box(QPDFObjectHandle value, PdfBox& out) {
