@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
@@ -53,21 +54,23 @@ public:
     // A job being reopened: the figures as they were, nothing to undo, no pending figure.
     void Restore(std::vector<Figure> figures);
 
-    // Runs after every change of the list (the figures window listens).
-    std::function<void()> OnChange;
+    // `listener` runs after every change of the list (the figures and sheets windows listen), until
+    // Unlisten is given the number Listen returned.
+    int Listen(std::function<void()> listener);
+    void Unlisten(int id);
 
     // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
     std::function<std::string()> Now = LocalTimeNow;
     static std::string LocalTimeNow();
 
 private:
-    void Changed() {
-        if (OnChange) OnChange();
-    }
+    void Changed();
 
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
 };
 
 } // namespace kestrava

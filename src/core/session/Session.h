@@ -21,6 +21,7 @@
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
 #include "core/sheets/SheetBook.h"
+#include "core/sheets/SheetTotals.h"
 #include "digitiser/DigitiserReader.h"
 #include "digitiser/DigitiserState.h"
 #include "digitiser/SerialLink.h"
@@ -129,6 +130,12 @@ public:
     std::function<void(const Sheet& sheet)> SheetShown;
     // A scale (or fit) the user put in force on the shown sheet, and how.
     void ScaleChosen(ScaleOrigin origin, const std::string& from = {});
+    // Told after the sheets changed: one opened, shown, closed, or given a scale (the Sheets window
+    // follows; the figures' own changes are told by Figures()).
+    std::function<void()> SheetsChanged;
+    // The Sheet column's names for the figures list, the CSV and the report: none while the job has no
+    // drawing.
+    FigureSheets FigureSheetNames() const;
 
     // Asked before the program ends; false keeps it running (an unsaved job the user wants to keep).
     std::function<bool()> ConfirmEnd;
@@ -193,6 +200,8 @@ private:
     bool MayStartFigure();
     void AskSheetScale();
     void ShowSheetScale();
+    // Next Sheet, Previous Sheet and Close Sheet are enabled where there is a sheet to go to or close.
+    void ShowSheetMenus();
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();

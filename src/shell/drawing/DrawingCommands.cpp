@@ -197,7 +197,8 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
 }
 
 void DrawingCommands::Close() {
-    if (session_.Sheets().Current().IsTabletArea()) return;
+    // The bare tablet area alone is what a job without a drawing is: there is nothing to close.
+    if (session_.Sheets().Sheets().size() == 1 && session_.Sheets().Current().IsTabletArea()) return;
     session_.CloseSheet();
 }
 

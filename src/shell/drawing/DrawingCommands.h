@@ -44,7 +44,7 @@ public:
     // `page`: the page of a PDF to show without asking (a job reopening its drawing). The page becomes a
     // sheet of the job, or shows the sheet it is.
     bool Open(const QString& path, std::optional<int> page = std::nullopt);
-    // Close Drawing: the shown sheet is closed (its figures too, once the user agrees).
+    // Close Sheet: the shown sheet is closed with its drawing (its figures too, once the user agrees).
     void Close();
     void SetQuestions(Questions questions) { questions_ = std::move(questions); }
     DrawingLayer& Layer() { return *layer_; }

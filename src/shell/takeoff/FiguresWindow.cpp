@@ -43,7 +43,7 @@ FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
     // The menu's Delete belongs to the main window; here the key works on the list itself.
     auto* deleteKey = new QShortcut(QKeySequence::Delete, table_);
     connect(deleteKey, &QShortcut::activated, this, [this] { session_.Command("MnuDeleteFigure"); });
-    session_.Figures().OnChange = [this] { Refresh(); };
+    listening_ = session_.Figures().Listen([this] { Refresh(); });
     // A change of units starts the histories again under their new headers; the list follows.
     subscription_ = session_.Model().Subscribe([this](const std::string& name, DisplayModel::Field field) {
         if (field == DisplayModel::Field::Text && name == "TxtLHist") Refresh();
@@ -52,7 +52,7 @@ FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
 }
 
 FiguresWindow::~FiguresWindow() {
-    session_.Figures().OnChange = nullptr;
+    session_.Figures().Unlisten(listening_);
     session_.Model().Unsubscribe(subscription_);
 }
 
