@@ -14,21 +14,6 @@ std::string FigureBook::LocalTimeNow() {
     return text;
 }
 
-int FigureBook::Listen(std::function<void()> listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
-}
-
-void FigureBook::Unlisten(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void FigureBook::Changed() {
-    // A copy: a listener may stop listening while it is told.
-    const auto listeners = listeners_;
-    for (const auto& l : listeners) l.second();
-}
-
 const Figure* FigureBook::FindLetter(int letter) const {
     const int i = IndexOfLetter(letter);
     return i < 0 ? nullptr : &figures_[static_cast<std::size_t>(i)];

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/figures/Figure.h"
+#include "platform/Listeners.h"
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kestrava {
@@ -56,21 +56,20 @@ public:
 
     // `listener` runs after every change of the list (the figures and sheets windows listen), until
     // Unlisten is given the number Listen returned.
-    int Listen(std::function<void()> listener);
-    void Unlisten(int id);
+    int Listen(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+    void Unlisten(int id) { listeners_.Remove(id); }
 
     // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
     std::function<std::string()> Now = LocalTimeNow;
     static std::string LocalTimeNow();
 
 private:
-    void Changed();
+    void Changed() { listeners_.Tell(); }
 
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextListener_ = 1;
+    Listeners listeners_;
 };
 
 } // namespace kestrava

@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayModel.h"
+#include "platform/Listeners.h"
 #include "platform/Profile.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsRecord.h"
@@ -130,9 +131,10 @@ public:
     std::function<void(const Sheet& sheet)> SheetShown;
     // A scale (or fit) the user put in force on the shown sheet, and how.
     void ScaleChosen(ScaleOrigin origin, const std::string& from = {});
-    // Told after the sheets changed: one opened, shown, closed, or given a scale (the Sheets window
-    // follows; the figures' own changes are told by Figures()).
-    std::function<void()> SheetsChanged;
+    // `listener` is told after the sheets changed: one opened, shown, closed, or given a scale (the Sheets
+    // window and the figures list follow; the figures' own changes are told by Figures()).
+    int ListenToSheets(std::function<void()> listener) { return sheetListeners_.Add(std::move(listener)); }
+    void UnlistenToSheets(int id) { sheetListeners_.Remove(id); }
     // The Sheet column's names for the figures list, the CSV and the report: none while the job has no
     // drawing.
     FigureSheets FigureSheetNames() const;
@@ -230,6 +232,7 @@ private:
     CoverageSetting coverage_{model_};
     MeasuringLoop loop_;
     SheetBook sheets_;
+    Listeners sheetListeners_;
     bool askingScale_ = false;
     bool jobDrawingPending_ = false; // a job was restored whose drawing the shell opens next
     bool labelWait_ = false;

@@ -53,7 +53,7 @@ void Session::UnparkSheet() {
     DrawingChanged();
     ShowPlan();
     ShowSheetMenus();
-    if (SheetsChanged) SheetsChanged();
+    sheetListeners_.Tell();
 }
 
 void Session::ShowSheetMenus() {
@@ -142,7 +142,7 @@ bool Session::CloseSheet() {
 void Session::ScaleChosen(ScaleOrigin origin, const std::string& from) {
     sheets_.Current().Calibration.Scale = {calibration_.Scale(), origin, from};
     ShowSheetScale();
-    if (SheetsChanged) SheetsChanged();
+    sheetListeners_.Tell();
 }
 
 void Session::ShowSheetScale() {

@@ -36,6 +36,7 @@ private:
     QPushButton* delete_ = nullptr;
     int subscription_ = 0;
     int listening_ = 0;
+    int sheetsListening_ = 0;
     bool filling_ = false;
 };
 

@@ -196,7 +196,7 @@ TEST_F(SheetsTest, NextAndPreviousSheetStepThroughTheSheetsAndStopAtEitherEnd) {
     ASSERT_EQ(session->Sheets().Sheets().size(), 3u);
     EXPECT_EQ(enabled(), "P-C");
     int told = 0;
-    session->SheetsChanged = [&] { ++told; };
+    session->ListenToSheets([&] { ++told; });
     const struct {
         const char* Command;
         int Index;
