@@ -34,9 +34,12 @@ SheetsWindow::SheetsWindow(Session& session, QWidget* mainWindow)
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
     figuresListening_ = session_.Figures().Listen([this] { Changed(); });
     sheetsListening_ = session_.ListenToSheets([this] { Changed(); });
-    // A change of units starts the histories again under their new headers; the totals follow.
+    // A change of units (its menu mark is set once the units are in force) or of the histories under
+    // their new headers: the totals follow.
     subscription_ = session_.Model().Subscribe([this](const std::string& name, DisplayModel::Field field) {
-        if (field == DisplayModel::Field::Text && name == "TxtLHist") Changed();
+        if ((field == DisplayModel::Field::Text && name == "TxtLHist") ||
+            (field == DisplayModel::Field::Checked && name.rfind("MnuUnits1_", 0) == 0))
+            Changed();
     });
 }
 
@@ -102,9 +105,13 @@ void SheetsWindow::Refresh() {
 void SheetsWindow::SelectionChanged() {
     if (filling_) return;
     const auto rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return;
-    const int index = table_->item(rows.first().row(), 0)->data(Qt::UserRole).toInt();
-    if (index == JobRow || index == session_.Sheets().CurrentIndex()) return;
+    const int index = rows.isEmpty() ? JobRow : table_->item(rows.first().row(), 0)->data(Qt::UserRole).toInt();
+    if (index == session_.Sheets().CurrentIndex()) return;
+    // A click beside the sheets (the job's row, below the rows) leaves the shown sheet selected.
+    if (index == JobRow) {
+        Refresh();
+        return;
+    }
     showing_ = true;
     session_.ShowSheet(index);
     showing_ = false;
