@@ -1,5 +1,6 @@
 #pragma once
 #include "core/figures/Figure.h"
+#include "platform/Listeners.h"
 
 #include <cstddef>
 #include <functional>
@@ -56,21 +57,22 @@ public:
     // A job being reopened: the figures as they were, nothing to undo, no pending figure.
     void Restore(std::vector<Figure> figures);
 
-    // Runs after every change of the list (the figures window listens).
-    std::function<void()> OnChange;
+    // `listener` runs after every change of the list (the figures and sheets windows listen), until
+    // Unlisten is given the number Listen returned.
+    int Listen(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+    void Unlisten(int id) { listeners_.Remove(id); }
 
     // Local date and time "YYYY-MM-DD HH:MM:SS"; tests set their own.
     std::function<std::string()> Now = LocalTimeNow;
     static std::string LocalTimeNow();
 
 private:
-    void Changed() {
-        if (OnChange) OnChange();
-    }
+    void Changed() { listeners_.Tell(); }
 
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;
+    Listeners listeners_;
 };
 
 } // namespace kestrava

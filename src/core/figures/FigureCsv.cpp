@@ -53,11 +53,12 @@ CsvForm SpreadsheetCsv(char decimal) { return {decimal == ',' ? ';' : ',', decim
 
 CsvForm ClipboardRows(char decimal) { return {'\t', decimal, false}; }
 
-std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form) {
+std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
+                        const FigureSheets& sheets) {
     std::string text;
     const std::string sep(1, form.Separator);
     bool first = true;
-    for (const FigureColumn& column : FigureColumns(units)) {
+    for (const FigureColumn& column : FigureColumns(units, sheets)) {
         if (!first) text += sep;
         first = false;
         text += Field(column.Unit.empty() ? column.Title : column.Title + " [" + column.Unit + "]", form);
@@ -65,7 +66,7 @@ std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& un
     text += "\r\n";
     for (const Figure& f : figures) {
         first = true;
-        for (const FigureCell& cell : FigureRow(f, units)) {
+        for (const FigureCell& cell : FigureRow(f, units, sheets)) {
             if (!first) text += sep;
             first = false;
             text += cell.IsNumber ? NumberField(cell, form) : Field(cell.Text, form);

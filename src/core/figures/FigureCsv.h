@@ -24,6 +24,8 @@ CsvForm SpreadsheetCsv(char decimal);
 CsvForm ClipboardRows(char decimal);
 
 // The header line and one line per figure, in UTF-8.
-std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form);
+// With `sheets`, each line names its figure's sheet.
+std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
+                        const FigureSheets& sheets = {});
 
 } // namespace kestrava

@@ -38,8 +38,8 @@ std::string ScaleText(const FigureCalibration& c) {
 
 } // namespace
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
-    return {
+std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets) {
+    std::vector<FigureColumn> columns{
         {"figure", "Figure", ""},
         {"kind", "Kind", ""},
         {"length", "Length", u.Length},
@@ -56,11 +56,14 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u) {
         {"length_uncertainty", "\u00b1 Length", u.Length},
         {"area_uncertainty", "\u00b1 Area", u.Area},
     };
+    // Beside the figure's name: which drawing it was traced on.
+    if (!sheets.empty()) columns.insert(columns.begin() + 1, {"sheet", "Sheet", ""});
+    return columns;
 }
 
-std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
-    return {
+    std::vector<FigureCell> row{
         TextCell(FigureName(f.Letter)),
         TextCell(f.Kind == FigureKind::Outline ? "outline" : "line"),
         NumberCell(f.Length * k, 1),
@@ -77,6 +80,11 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u) {
         NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3, 3),
         NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3, 3),
     };
+    if (!sheets.empty()) {
+        const auto sheet = sheets.find(f.Sheet);
+        row.insert(row.begin() + 1, TextCell(sheet == sheets.end() ? std::string() : sheet->second));
+    }
+    return row;
 }
 
 std::string ShownCell(const FigureCell& cell) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/figures/Figure.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,12 @@ struct FigureCell {
     int Significant = 4;
 };
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& units);
-std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units);
+// The name of each sheet by its id ("plan-a1.pdf page 2"), as the Sheet column names a figure's sheet.
+// Empty: the job has no drawing, and the table has no Sheet column (it is as it always was).
+using FigureSheets = std::map<int, std::string>;
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& units, const FigureSheets& sheets = {});
+std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units, const FigureSheets& sheets = {});
 // A cell as the list and the report show it: "0.0" or "0.00", with the decimals it needs to keep its
 // significant digits ("0.01230" hectares, never "0.0"), "n/a" for a value that does not apply.
 std::string ShownCell(const FigureCell& cell);

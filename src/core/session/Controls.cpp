@@ -77,6 +77,17 @@ std::vector<MenuItem> BuildMenu() {
     windows.push_back(Item("MnuFigures", "&Figures"));
     windows.push_back(Separator("MnuHyphen3"));
     windows.push_back(Item("MnuClearScreen", "&Redraw"));
+    // The sheets of the job, after the items that were there before them.
+    MenuItem nextSheet = Item("MnuNextSheet", "&Next Sheet");
+    nextSheet.Shortcut = "Ctrl+PgDown";
+    nextSheet.Enabled = false;
+    MenuItem previousSheet = Item("MnuPreviousSheet", "&Previous Sheet");
+    previousSheet.Shortcut = "Ctrl+PgUp";
+    previousSheet.Enabled = false;
+    windows.push_back(Separator("MnuHyphenSheets"));
+    windows.push_back(Item("MnuSheets", "&Sheets"));
+    windows.push_back(nextSheet);
+    windows.push_back(previousSheet);
 
     // Drawings under the plan, and the plan view's zoom and pan.
     MenuItem openJob = Item("MnuOpenJob", "Open &Job...");
@@ -85,7 +96,8 @@ std::vector<MenuItem> BuildMenu() {
     saveJob.Shortcut = "Ctrl+Shift+S";
     MenuItem openDrawing = Item("MnuOpenDrawing", "Open &Drawing...");
     openDrawing.Shortcut = "Ctrl+O";
-    MenuItem closeDrawing = Item("MnuCloseDrawing", "Cl&ose Drawing");
+    // Closes the sheet shown, its drawing with it.
+    MenuItem closeDrawing = Item("MnuCloseDrawing", "Cl&ose Sheet");
     closeDrawing.Enabled = false;
     MenuItem noRecent = Item("MnuRecentNone", "(none)");
     noRecent.Enabled = false;

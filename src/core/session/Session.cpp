@@ -138,6 +138,10 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuCFStart") cutFill_.Start([this] { loop_.SetLengthMode(false); });
     else if (name == "MnuCFStop") cutFill_.Stop(digitiser_.MeasureStatus);
     else if (name == "MnuClearScreen") RedrawPlan();
+    else if (name == "MnuNextSheet" || name == "MnuPreviousSheet") {
+        const int to = sheets_.CurrentIndex() + (name == "MnuNextSheet" ? 1 : -1);
+        if (to >= 0 && to < static_cast<int>(sheets_.Sheets().size())) ShowSheet(to);
+    }
     else if (RunViewCommand(name, plan_.View())) ViewChanged();
     else if (name.rfind("MnuAutoPaste", 0) == 0) results_.ToggleAutoCopy(name);
     else if (results_.Copy(name)) {

@@ -21,6 +21,7 @@
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
 #include "core/sheets/SheetBook.h"
+#include "core/sheets/SheetTotals.h"
 #include "digitiser/DigitiserReader.h"
 #include "digitiser/DigitiserState.h"
 #include "digitiser/SerialLink.h"
@@ -28,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayModel.h"
+#include "platform/Listeners.h"
 #include "platform/Profile.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsRecord.h"
@@ -129,6 +131,13 @@ public:
     std::function<void(const Sheet& sheet)> SheetShown;
     // A scale (or fit) the user put in force on the shown sheet, and how.
     void ScaleChosen(ScaleOrigin origin, const std::string& from = {});
+    // `listener` is told after the sheets changed: one opened, shown, closed, or given a scale (the Sheets
+    // window and the figures list follow; the figures' own changes are told by Figures()).
+    int ListenToSheets(std::function<void()> listener) { return sheetListeners_.Add(std::move(listener)); }
+    void UnlistenToSheets(int id) { sheetListeners_.Remove(id); }
+    // The Sheet column's names for the figures list, the CSV and the report: none while the job has no
+    // drawing.
+    FigureSheets FigureSheetNames() const;
 
     // The view shows the figures' extent, with a little room around it; the whole plan when there are
     // none. A job opened without its drawing is shown so.
@@ -200,6 +209,8 @@ private:
     bool MayStartFigure();
     void AskSheetScale();
     void ShowSheetScale();
+    // Next Sheet, Previous Sheet and Close Sheet are enabled where there is a sheet to go to or close.
+    void ShowSheetMenus();
     bool RepeatTracing(bool outline);
     // Ctrl+Z: the last point of the figure being traced, else the last deletion.
     void Undo();
@@ -228,6 +239,7 @@ private:
     CoverageSetting coverage_{model_};
     MeasuringLoop loop_;
     SheetBook sheets_;
+    Listeners sheetListeners_;
     bool askingScale_ = false;
     bool jobDrawingPending_ = false; // a job was restored whose drawing the shell opens next
     bool labelWait_ = false;

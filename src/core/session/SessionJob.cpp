@@ -98,6 +98,8 @@ void Session::RestoreJob(const Job& job) {
     jobDrawingPending_ = job.Sheets.empty() && job.Drawing.has_value();
     desk_.Close();
     if (SheetShown) SheetShown(sheets_.Current());
+    ShowSheetMenus();
+    sheetListeners_.Tell();
     settings_.Depth = job.Calibration.Depth;
     settings_.Rate = job.Calibration.Rate;
     settings_.RatePer = job.Calibration.RatePer;

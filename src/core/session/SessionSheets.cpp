@@ -10,24 +10,6 @@
 
 namespace kestrava {
 
-namespace {
-
-std::string OriginText(const SheetScale& scale) {
-    switch (scale.Origin) {
-    case ScaleOrigin::Settings: return "as set before";
-    case ScaleOrigin::Entered: return "set by you";
-    case ScaleOrigin::TwoPoints: return "from two points";
-    case ScaleOrigin::Drawing: return "from the drawing";
-    case ScaleOrigin::Sheet: return "from " + scale.From;
-    case ScaleOrigin::Dimension: return "from a checked dimension";
-    case ScaleOrigin::Fit: return "from control points";
-    case ScaleOrigin::None: break;
-    }
-    return {};
-}
-
-} // namespace
-
 Sheet Session::ShownSheet() const {
     Sheet sheet = sheets_.Current();
     const auto& points = points_.Points();
@@ -77,7 +59,20 @@ void Session::UnparkSheet() {
     ShowSheetScale();
     DrawingChanged();
     ShowPlan();
+    ShowSheetMenus();
+    sheetListeners_.Tell();
 }
+
+void Session::ShowSheetMenus() {
+    const int count = static_cast<int>(sheets_.Sheets().size());
+    const int at = sheets_.CurrentIndex();
+    model_.SetEnabled("MnuNextSheet", at + 1 < count);
+    model_.SetEnabled("MnuPreviousSheet", at > 0);
+    // The bare tablet area alone is the job without a drawing: nothing to close there.
+    model_.SetEnabled("MnuCloseDrawing", count > 1 || !sheets_.Current().IsTabletArea());
+}
+
+FigureSheets Session::FigureSheetNames() const { return kestrava::FigureSheetNames(sheets_); }
 
 bool Session::OpenSheet(DrawingState drawing) {
     if (digitiser_.MeasureStatus == "Measuring") {
@@ -162,6 +157,7 @@ bool Session::CloseSheet() {
 void Session::ScaleChosen(ScaleOrigin origin, const std::string& from) {
     sheets_.Current().Calibration.Scale = {calibration_.Scale(), origin, from};
     ShowSheetScale();
+    sheetListeners_.Tell();
 }
 
 void Session::ShowSheetScale() {
@@ -169,9 +165,7 @@ void Session::ShowSheetScale() {
     // Without a drawing the calibration box stays as it always was: it names a fit only.
     if (sheet.IsTabletArea() || calibration_.ActiveFit()) return;
     const SheetScale& scale = sheet.Calibration.Scale;
-    model_.SetText("TxtFit", scale.Origin == ScaleOrigin::None
-                                 ? std::string("No scale yet")
-                                 : ScaleText(scale.Denominator) + " " + OriginText(scale));
+    model_.SetText("TxtFit", SheetScaleText(scale));
     // The scale still in force inside is no scale of this sheet's: the box does not show it as one.
     if (scale.Origin == ScaleOrigin::None) model_.SetText("TxtScale", "1:?");
     model_.SetVisible("LblFit", true);

@@ -71,5 +71,13 @@ struct Sheet {
 // "plan-a1.pdf page 2", "site.tif", "Tablet area": the sheet as lists and questions name it (the file's
 // name without its folder; a PDF always with its page, counted from 1).
 std::string SheetName(const Sheet& sheet);
+// The two parts of that name: the file ("plan-a1.pdf", "Tablet area") and a PDF's page from 1 ("2"; empty
+// for a scan and for the tablet area).
+std::string SheetFile(const Sheet& sheet);
+std::string SheetPage(const Sheet& sheet);
+
+// "1:100 from the drawing", "1:200 as set before", "No scale yet": a sheet's scale and where it came from,
+// as the Calibration box and the Sheets window say it.
+std::string SheetScaleText(const SheetScale& scale);
 
 } // namespace kestrava

@@ -23,16 +23,38 @@ Sheet TabletArea(int id, double settingsScale) {
 
 } // namespace
 
-std::string SheetName(const Sheet& sheet) {
+std::string SheetFile(const Sheet& sheet) {
     if (sheet.IsTabletArea()) return "Tablet area";
     const std::string& path = sheet.Drawing.Path;
     const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string lower = name;
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SheetPage(const Sheet& sheet) {
+    std::string lower = SheetFile(sheet);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0)
-        return name + " page " + std::to_string(sheet.Drawing.Page + 1);
-    return name;
+    if (sheet.IsTabletArea() || lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".pdf") != 0) return {};
+    return std::to_string(sheet.Drawing.Page + 1);
+}
+
+std::string SheetName(const Sheet& sheet) {
+    const std::string page = SheetPage(sheet);
+    return page.empty() ? SheetFile(sheet) : SheetFile(sheet) + " page " + page;
+}
+
+std::string SheetScaleText(const SheetScale& scale) {
+    std::string origin;
+    switch (scale.Origin) {
+    case ScaleOrigin::Settings: origin = "as set before"; break;
+    case ScaleOrigin::Entered: origin = "set by you"; break;
+    case ScaleOrigin::TwoPoints: origin = "from two points"; break;
+    case ScaleOrigin::Drawing: origin = "from the drawing"; break;
+    case ScaleOrigin::Sheet: origin = "from " + scale.From; break;
+    case ScaleOrigin::Dimension: origin = "from a checked dimension"; break;
+    case ScaleOrigin::Fit: origin = "from control points"; break;
+    case ScaleOrigin::None: return "No scale yet";
+    }
+    return ScaleText(scale.Denominator) + " " + origin;
 }
 
 std::string ScaleText(double denominator) {

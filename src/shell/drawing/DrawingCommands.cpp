@@ -144,44 +144,57 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
         Refuse(path, probe.Reason);
         return false;
     }
-    DrawingState state;
-    drawing_file::Opened opened;
     if (probe.Pdf) {
-        // A page asked for that the file does not have is refused below, naming it and the pages there are.
+        // A page asked for that the file does not have is refused, naming it and the pages there are.
+        std::vector<int> pages{page.value_or(0)};
         if (!page && probe.PageCount > 1) {
-            page = questions_.ChoosePage(probe, name);
-            if (!page) return false;
+            pages = questions_.ChoosePage(probe, name);
+            if (pages.empty()) return false;
         }
-        opened = drawing_file::OpenPage(probe, page.value_or(0));
-        state.Page = page.value_or(0);
-        state.PageCount = probe.PageCount;
-    } else {
-        opening_ = true;
-        ScanOpening read = ReadScanShowingProgress(window_, path, probe);
-        opening_ = false;
-        drawing_file::Scan& scan = read.Scan;
-        state.Sha256 = read.Sha256.toStdString();
-        if (scan.Cancelled) return false;
-        if (scan.Levels.Empty()) {
-            Refuse(path, scan.Reason);
-            return false;
-        }
-        double dpi = scan.FileDpi;
-        if (!scan.DpiPlausible()) {
-            const std::optional<double> typed = AskDpi(name, scan.FileDpi);
-            if (!typed) return false;
-            dpi = *typed;
-        }
-        opened = drawing_file::OpenScan(std::move(scan), dpi);
-        state.Dpi = opened.Dpi;
+        const std::string sha256 = drawing_file::Sha256(path).toStdString();
+        bool opened = false;
+        for (int p : pages) opened = OpenPdfPage(path, probe, p, sha256) || opened;
+        return opened;
     }
+    DrawingState state;
+    opening_ = true;
+    ScanOpening read = ReadScanShowingProgress(window_, path, probe);
+    opening_ = false;
+    drawing_file::Scan& scan = read.Scan;
+    state.Sha256 = read.Sha256.toStdString();
+    if (scan.Cancelled) return false;
+    if (scan.Levels.Empty()) {
+        Refuse(path, scan.Reason);
+        return false;
+    }
+    double dpi = scan.FileDpi;
+    if (!scan.DpiPlausible()) {
+        const std::optional<double> typed = AskDpi(name, scan.FileDpi);
+        if (!typed) return false;
+        dpi = *typed;
+    }
+    drawing_file::Opened opened = drawing_file::OpenScan(std::move(scan), dpi);
+    state.Dpi = opened.Dpi;
+    return Show(path, std::move(state), opened);
+}
+
+bool DrawingCommands::OpenPdfPage(const QString& path, const drawing_file::Probe& probe, int page,
+                                  const std::string& sha256) {
+    DrawingState state;
+    state.Page = page;
+    state.PageCount = probe.PageCount;
+    state.Sha256 = sha256;
+    return Show(path, std::move(state), drawing_file::OpenPage(probe, page));
+}
+
+bool DrawingCommands::Show(const QString& path, DrawingState state, const drawing_file::Opened& opened) {
     if (!opened.Source) {
         Refuse(path, opened.Reason);
         return false;
     }
+    const QFileInfo info(path);
     state.Path = info.absoluteFilePath().toStdString();
-    state.Name = name.toStdString();
-    if (probe.Pdf) state.Sha256 = drawing_file::Sha256(path).toStdString();
+    state.Name = info.fileName().toStdString();
     state.WidthMm = opened.Source->WidthMm();
     state.HeightMm = opened.Source->HeightMm();
 
@@ -197,7 +210,8 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
 }
 
 void DrawingCommands::Close() {
-    if (session_.Sheets().Current().IsTabletArea()) return;
+    // The bare tablet area alone is what a job without a drawing is: there is nothing to close.
+    if (session_.Sheets().Sheets().size() == 1 && session_.Sheets().Current().IsTabletArea()) return;
     session_.CloseSheet();
 }
 

@@ -32,7 +32,8 @@ public:
     // How a question is answered: by the user through a dialog, or by a test.
     struct Questions {
         std::function<QString()> ChooseFile;
-        std::function<std::optional<int>(const drawing_file::Probe&, const QString& fileName)> ChoosePage;
+        // The pages of a PDF with several, as the page chooser gives them (the last is shown); none: cancelled.
+        std::function<std::vector<int>(const drawing_file::Probe&, const QString& fileName)> ChoosePage;
     };
     static constexpr int RecentCount = 8;
 
@@ -42,9 +43,10 @@ public:
     // MnuOpenDrawing, MnuCloseDrawing; false for other names.
     bool Run(const std::string& name);
     // `page`: the page of a PDF to show without asking (a job reopening its drawing). The page becomes a
-    // sheet of the job, or shows the sheet it is.
+    // sheet of the job, or shows the sheet it is; of a PDF with several, each page chosen does, and the
+    // last chosen is shown. False when nothing was opened.
     bool Open(const QString& path, std::optional<int> page = std::nullopt);
-    // Close Drawing: the shown sheet is closed (its figures too, once the user agrees).
+    // Close Sheet: the shown sheet is closed with its drawing (its figures too, once the user agrees).
     void Close();
     void SetQuestions(Questions questions) { questions_ = std::move(questions); }
     DrawingLayer& Layer() { return *layer_; }
@@ -52,6 +54,9 @@ public:
 
 private:
     void Refuse(const QString& path, const QString& reason);
+    bool OpenPdfPage(const QString& path, const drawing_file::Probe& probe, int page, const std::string& sha256);
+    // A page or scan read: it becomes a sheet and is shown (or is refused, naming why).
+    bool Show(const QString& path, DrawingState state, const drawing_file::Opened& opened);
     std::optional<double> AskDpi(const QString& fileName, double fileDpi);
     void Remember(const QString& path);
     void LoadRecent();

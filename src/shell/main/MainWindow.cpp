@@ -29,6 +29,7 @@
 #include "shell/print/Printing.h"
 #include "shell/calibration/ScaleDialog.h"
 #include "shell/main/ShellServices.h"
+#include "shell/sheets/SheetsWindow.h"
 #include "shell/tablet/TabletConfigDialog.h"
 #include "shell/takeoff/TakeoffShell.h"
 
@@ -108,6 +109,7 @@ MainWindow::~MainWindow() {
     // The windows and the binder listen to the session's model; they go first.
     qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
+    delete sheets_;
     takeoff_.reset();
     binder_.reset();
     histories_.reset();
@@ -231,6 +233,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
     else if (name == "MnuPrintScreen") PrintScreen(*session_, this, {}, drawings_->Layer().Source().get());
     else if (name == "MnuPrintData") PrintData(*session_, this);
+    else if (name == "MnuSheets") ToggleSheets();
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
@@ -240,6 +243,25 @@ bool MainWindow::RunShellCommand(const std::string& name) {
         dialog.exec();
     } else return false;
     return true;
+}
+
+SheetsWindow& MainWindow::Sheets() {
+    if (!sheets_) {
+        sheets_ = new SheetsWindow(*session_, this);
+        connect(sheets_, &SheetsWindow::VisibilityChanged, sheets_,
+                [this](bool visible) { session_->Model().SetChecked("MnuSheets", visible); });
+    }
+    return *sheets_;
+}
+
+void MainWindow::ToggleSheets() {
+    SheetsWindow& sheets = Sheets();
+    if (sheets.isVisible()) {
+        sheets.hide();
+        return;
+    }
+    sheets.show();
+    sheets.raise();
 }
 
 void MainWindow::FirstRunTimer() {
@@ -331,6 +353,7 @@ void MainWindow::EndProgram() {
     if (histories_)
         for (HistoryKind kind : AllHistoryKinds) histories_->Hide(kind);
     if (takeoff_) takeoff_->HideWindows();
+    if (sheets_) sheets_->hide();
     scaleDialog_->hide();
     if (endProgram_) endProgram_();
     else QCoreApplication::exit(0);

@@ -26,6 +26,7 @@ class PlanWidget;
 class ScaleDialog;
 class SerialPort;
 class Session;
+class SheetsWindow;
 class Sound;
 class TakeoffShell;
 class Timers;
@@ -62,6 +63,8 @@ public:
     TakeoffShell& Takeoff() { return *takeoff_; }
     Help& HelpService();
     DrawingCommands& Drawings() { return *drawings_; }
+    // Window > Sheets, made the first time it is wanted.
+    SheetsWindow& Sheets();
 
     // A menu item or button by its control name: the session's command, else the shell's dialogs.
     void RunCommand(const std::string& name);
@@ -92,6 +95,7 @@ private:
     void DepthEntered();
     void FirstRunTimer();
     bool RunShellCommand(const std::string& name);
+    void ToggleSheets();
 
     std::unique_ptr<ShellServices> services_;
     std::function<void()> endProgram_;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;
     DrawingCommands* drawings_ = nullptr;
+    SheetsWindow* sheets_ = nullptr;
 };
 
 } // namespace kestrava

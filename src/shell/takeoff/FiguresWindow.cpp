@@ -43,7 +43,9 @@ FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
     // The menu's Delete belongs to the main window; here the key works on the list itself.
     auto* deleteKey = new QShortcut(QKeySequence::Delete, table_);
     connect(deleteKey, &QShortcut::activated, this, [this] { session_.Command("MnuDeleteFigure"); });
-    session_.Figures().OnChange = [this] { Refresh(); };
+    listening_ = session_.Figures().Listen([this] { Refresh(); });
+    // The first drawing brings the Sheet column; a sheet closed may take it away.
+    sheetsListening_ = session_.ListenToSheets([this] { Refresh(); });
     // A change of units starts the histories again under their new headers; the list follows.
     subscription_ = session_.Model().Subscribe([this](const std::string& name, DisplayModel::Field field) {
         if (field == DisplayModel::Field::Text && name == "TxtLHist") Refresh();
@@ -52,14 +54,16 @@ FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
 }
 
 FiguresWindow::~FiguresWindow() {
-    session_.Figures().OnChange = nullptr;
+    session_.Figures().Unlisten(listening_);
+    session_.UnlistenToSheets(sheetsListening_);
     session_.Model().Unsubscribe(subscription_);
 }
 
 void FiguresWindow::Refresh() {
     filling_ = true;
     const TableUnits units = session_.FigureUnits();
-    const auto columns = FigureColumns(units);
+    const FigureSheets sheets = session_.FigureSheetNames();
+    const auto columns = FigureColumns(units, sheets);
     const auto& figures = session_.Figures().Figures();
     table_->clear();
     table_->setColumnCount(static_cast<int>(columns.size()));
@@ -70,7 +74,7 @@ void FiguresWindow::Refresh() {
     int selectedRow = -1;
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
         const Figure& f = figures[static_cast<std::size_t>(r)];
-        const auto cells = FigureRow(f, units);
+        const auto cells = FigureRow(f, units, sheets);
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(ShownCell(cells[static_cast<std::size_t>(c)])));
             if (cells[static_cast<std::size_t>(c)].IsNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -35,6 +35,8 @@ private:
     QTableWidget* table_ = nullptr;
     QPushButton* delete_ = nullptr;
     int subscription_ = 0;
+    int listening_ = 0;
+    int sheetsListening_ = 0;
     bool filling_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/figures/FigureLetters.h"
 #include "core/figures/FigureTable.h"
 #include "core/session/Session.h"
+#include "core/sheets/SheetTotals.h"
 #include "platform/Numbers.h"
 
 #include <QDateTime>
@@ -175,6 +176,23 @@ std::vector<std::string> ReportTotals(const Session& session) {
             "Cut and fill total: " + numbers::Fixed1(session.Earthworks().Total()) + " " + u.Volume};
 }
 
+std::vector<std::string> ReportSheetTotals(const Session& session) {
+    if (session.FigureSheetNames().empty()) return {};
+    const TableUnits u = session.FigureUnits();
+    const SheetTotals totals = TotalsBySheet(session.Sheets(), session.Figures().Figures(), u);
+    auto line = [&](const std::string& name, const SheetTotal& t) {
+        return name + ": " + std::to_string(t.Figures) + (t.Figures == 1 ? " figure" : " figures") + ", length " +
+               ShownTotal(t.Length) + " " + u.Length + ", area " + ShownTotal(t.Area) + " " + u.Area;
+    };
+    std::vector<std::string> lines;
+    for (const SheetTotal& t : totals.Sheets)
+        lines.push_back(line(SheetName(session.Sheets().Sheets()[static_cast<std::size_t>(t.Index)]) +
+                                 (t.Missing ? " (missing)" : ""),
+                             t));
+    lines.push_back(line("Job", totals.Job));
+    return lines;
+}
+
 bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;
@@ -193,13 +211,14 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     w.Gap();
 
     const TableUnits units = session.FigureUnits();
-    const auto columns = FigureColumns(units);
+    const FigureSheets sheets = session.FigureSheetNames();
+    const auto columns = FigureColumns(units, sheets);
     std::vector<QString> header;
     std::vector<std::vector<QString>> rows;
     for (const auto& c : columns)
         if (Printed(c.Key)) header.push_back(QString::fromStdString(ShownTitle(c)));
     for (const Figure& f : session.Figures().Figures()) {
-        const auto cells = FigureRow(f, units);
+        const auto cells = FigureRow(f, units, sheets);
         std::vector<QString> row;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (Printed(columns[i].Key)) row.push_back(QString::fromStdString(ShownCell(cells[i])));
@@ -222,6 +241,11 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
     if (rows.empty()) w.Line(QStringLiteral("No figures."));
     w.Gap();
     for (const std::string& line : ReportTotals(session)) w.Line(QString::fromStdString(line));
+    if (const auto bySheet = ReportSheetTotals(session); !bySheet.empty()) {
+        w.Gap();
+        w.Line(QStringLiteral("Totals by sheet:"), true);
+        for (const std::string& line : bySheet) w.Line(QString::fromStdString(line));
+    }
     if (!session.Figures().Figures().empty()) {
         w.Gap();
         w.Line(QString::fromStdString("Uncertainty, " + CoverageWords(session.CoverageFactor()) + ":"), true);

@@ -23,6 +23,8 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer);
 // The heading and totals lines of the report, in order.
 std::vector<std::string> ReportHeading(const Session& session, const std::string& jobName, const std::string& when);
 std::vector<std::string> ReportTotals(const Session& session);
+// Each sheet's figures and totals, then the job's; nothing while the job has no drawing.
+std::vector<std::string> ReportSheetTotals(const Session& session);
 
 // The printed plan's scale: the drawing's 1:N reduced by the first of 1, 2, 2.5, 4, 5, 10, 20 ... that
 // fits `extentMm` (the figures' extent on the tablet) into `pageMm`. Returns that divisor.

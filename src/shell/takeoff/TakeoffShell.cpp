@@ -166,7 +166,8 @@ void TakeoffShell::Export() {
 
 bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
     const CsvForm form = localeForm ? SpreadsheetCsv(LocaleDecimal()) : Rfc4180Csv;
-    std::string text = FiguresText(session_.Figures().Figures(), session_.FigureUnits(), form);
+    std::string text =
+        FiguresText(session_.Figures().Figures(), session_.FigureUnits(), form, session_.FigureSheetNames());
     // Spreadsheets take a file as UTF-8 when it starts with the byte order mark.
     if (localeForm) text = "\xEF\xBB\xBF" + text;
     // As the settings and job files are written: every write checked, the old file kept on failure,
@@ -184,7 +185,8 @@ bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
 
 void TakeoffShell::CopyFigures() {
     session_.Services().Clipboard.SetText(
-        FiguresText(session_.Figures().Figures(), session_.FigureUnits(), ClipboardRows(LocaleDecimal())));
+        FiguresText(session_.Figures().Figures(), session_.FigureUnits(), ClipboardRows(LocaleDecimal()),
+                    session_.FigureSheetNames()));
 }
 
 } // namespace kestrava

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -93,6 +94,37 @@ TEST(FigureCsv, EveryNumberReadsBackAsItself) {
     EXPECT_EQ(ReadBack(row[3]), -std::numeric_limits<double>::max()) << row[3];
     EXPECT_EQ(row[4], "");
     EXPECT_EQ(row[5], "");
+}
+
+// The Sheet column follows the figure's name once the job has a drawing, and names the figure's own
+// sheet; without sheet names the lines are those of a job without a drawing, column for column.
+TEST(FigureCsv, TheSheetColumnNamesEachFiguresSheetOnlyWhenTheJobHasOne) {
+    Figure a;
+    a.Letter = 'A';
+    a.Sheet = 1;
+    a.Length = 40;
+    Figure b = a;
+    b.Letter = 'B';
+    b.Sheet = 2;
+    b.Length = 20;
+    const TableUnits units;
+    const std::string plain = FiguresText({a, b}, units, Rfc4180Csv);
+    const FigureSheets names{{1, "plan, \"east\".pdf page 1"}, {2, "site.tif"}};
+    const std::string withSheets = FiguresText({a, b}, units, Rfc4180Csv, names);
+
+    std::vector<std::string> header = Line(plain, 0);
+    EXPECT_EQ(Line(plain, 1)[0], "A");
+    EXPECT_EQ(std::find(header.begin(), header.end(), "Sheet"), header.end());
+    header.insert(header.begin() + 1, "Sheet");
+    EXPECT_EQ(Line(withSheets, 0), header);
+    for (int line : {1, 2}) {
+        std::vector<std::string> row = Line(plain, line);
+        row.insert(row.begin() + 1, line == 1 ? "plan, \"east\".pdf page 1" : "site.tif");
+        EXPECT_EQ(Line(withSheets, line), row) << "line " << line;
+    }
+    // A figure whose sheet is not named (a job's sheet that is gone) keeps its place with an empty cell.
+    b.Sheet = 9;
+    EXPECT_EQ(Line(FiguresText({b}, units, Rfc4180Csv, names), 1)[1], "");
 }
 
 } // namespace

@@ -263,5 +263,65 @@ TEST_F(SheetsTest, ShowingTheSheetOfAFigureChosenInTheList) {
     EXPECT_EQ(session->SelectedFigure(), letter);
 }
 
+// Window > Next Sheet and Previous Sheet step through the sheets in their order, enabled only where there
+// is one to go to; Close Sheet only where there is a sheet to close. Without a drawing all three stay off.
+TEST_F(SheetsTest, NextAndPreviousSheetStepThroughTheSheetsAndStopAtEitherEnd) {
+    Started();
+    auto enabled = [&] {
+        auto on = [&](const char* name) { return session->Model().Get(name).Enabled; };
+        return std::string(on("MnuPreviousSheet") ? "P" : "-") + (on("MnuNextSheet") ? "N" : "-") +
+               (on("MnuCloseDrawing") ? "C" : "-");
+    };
+    EXPECT_EQ(enabled(), "---");
+    Square(100, 100, 1000); // on the tablet sheet, which therefore stays
+    session->OpenSheet(Page("/d/plan.pdf", 0));
+    session->OpenSheet(Page("/d/plan.pdf", 1));
+    ASSERT_EQ(session->Sheets().Sheets().size(), 3u);
+    EXPECT_EQ(enabled(), "P-C");
+    int told = 0;
+    session->ListenToSheets([&] { ++told; });
+    const struct {
+        const char* Command;
+        int Index;
+        const char* Enabled;
+    } steps[] = {{"MnuNextSheet", 2, "P-C"},     {"MnuPreviousSheet", 1, "PNC"}, {"MnuPreviousSheet", 0, "-NC"},
+                 {"MnuPreviousSheet", 0, "-NC"}, {"MnuNextSheet", 1, "PNC"}};
+    int moves = 0;
+    for (const auto& step : steps) {
+        const int before = session->Sheets().CurrentIndex();
+        EXPECT_TRUE(session->Command(step.Command));
+        EXPECT_EQ(session->Sheets().CurrentIndex(), step.Index) << step.Command;
+        EXPECT_EQ(enabled(), step.Enabled) << step.Command << " to " << step.Index;
+        moves += before != step.Index;
+    }
+    EXPECT_EQ(told, moves) << "the Sheets window is told of every sheet shown";
+    session->Command("MnuScale1_6");
+    EXPECT_EQ(told, moves + 1) << "and of a scale set";
+    EXPECT_EQ(session->Sheets().Sheets()[1].Calibration.Scale.Denominator, 100);
+
+    // The tablet sheet among drawings can be closed too; the last drawing closed, the job is the bare
+    // tablet area again, with nothing to close.
+    session->ShowSheet(0);
+    dialogs.MessageAnswers.push_back(MessageResult::Yes);
+    EXPECT_TRUE(session->CloseSheet());
+    EXPECT_EQ(session->Sheets().Sheets().size(), 2u);
+    session->CloseSheet();
+    session->CloseSheet();
+    ASSERT_EQ(session->Sheets().Sheets().size(), 1u);
+    EXPECT_TRUE(session->Sheets().Current().IsTabletArea());
+    EXPECT_EQ(enabled(), "---");
+}
+
+// While the job has only the tablet area its figures name no sheet; the first drawing brings the column.
+TEST_F(SheetsTest, TheFiguresNameTheirSheetOnceTheJobHasADrawing) {
+    Started();
+    Square(100, 100, 1000);
+    EXPECT_TRUE(session->FigureSheetNames().empty());
+    session->OpenSheet(Page("/d/plan.pdf", 1));
+    const FigureSheets names = session->FigureSheetNames();
+    EXPECT_EQ(names.at(session->Figures().Figures()[0].Sheet), "Tablet area");
+    EXPECT_EQ(names.at(session->Sheets().Current().Id), "plan.pdf page 2");
+}
+
 } // namespace
 } // namespace kestrava::testing

@@ -263,10 +263,10 @@ TEST_F(DrawingWindowTest, PdfWithSeveralPagesAsksForThePage) {
     Open();
     int asked = 0;
     DrawingCommands::Questions questions;
-    questions.ChoosePage = [&](const drawing_file::Probe& probe, const QString&) -> std::optional<int> {
+    questions.ChoosePage = [&](const drawing_file::Probe& probe, const QString&) -> std::vector<int> {
         ++asked;
         EXPECT_EQ(probe.PageCount, 3);
-        return 2;
+        return {2};
     };
     W().Drawings().SetQuestions(questions);
     ASSERT_TRUE(W().Drawings().Open(Path("set.pdf")));
