@@ -76,6 +76,8 @@ Session::Session(SessionServices services)
         // The plus-minus is shown beside the values, in their unit.
         lastUncertainty_ = InOtherUnits(lastUncertainty_, ratio);
         if (!model_.Text("TxtPlusMinus").empty()) ShowUncertainty();
+        // The sheets' totals are shown in the units in force.
+        sheetListeners_.Tell();
     });
 }
 

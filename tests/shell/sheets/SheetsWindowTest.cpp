@@ -116,6 +116,11 @@ TEST_F(SheetsWindowTest, ListsEachSheetsScaleFiguresAndTotalsAndTheJobs) {
     S().Command("MnuScale1_8"); // 1:500 on page 1, while the window is shut
     window_->RunCommand("MnuSheets");
     EXPECT_EQ(Rows()[0][2], "1:500 set by you");
+    // Another unit: the totals follow at once.
+    S().Command("MnuUnits1_1");
+    EXPECT_EQ(Table().horizontalHeaderItem(5)->text().toStdString(),
+              "Area (" + S().FigureUnits().Area + ")");
+    EXPECT_NE(Rows()[2][5], "125.0");
 }
 
 // Choosing a row shows that sheet; Ctrl+PgDown and Ctrl+PgUp step through the sheets, and the list
