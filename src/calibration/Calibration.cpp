@@ -335,6 +335,13 @@ void Calibration::ApplyRateCaptions() {
     model_.SetText("MnuAutoPasteC", "AutoCopy " + d);
 }
 
+void Calibration::RestoreDepth(double metres) {
+    settings_.Depth = metres;
+    model_.SetText("TxtDepth", metres == 0 ? std::string("0.0") : numbers::General(metres));
+    model_.SetVisible("LblVolume", metres > 0);
+    model_.SetVisible("TxtVolume", metres > 0);
+}
+
 void Calibration::ApplyStartupDepthAndRate() {
     model_.SetText("TxtDepth", numbers::General(settings_.Depth));
     if (settings_.Depth > 0) {

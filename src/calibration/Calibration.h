@@ -79,6 +79,9 @@ public:
     void CheckSlopeItem(int index);
     // A slope from the two-point calculation: factor from the angle, two decimals shown.
     void SetCalculatedSlope(double radians);
+    // Another sheet's depth in metres put in force: the depth box and whether volumes show follow, and
+    // nothing else (no history line, unlike start-up).
+    void RestoreDepth(double metres);
     // A reopened job's slope: its factor and the text the slope box showed, exactly.
     void RestoreSlope(double factor, const std::string& text);
     // Cut and fill allows no slope: warns once and sets none, leaving the menu marks alone.

@@ -44,8 +44,7 @@ void Session::UnparkSheet() {
     if (!c.FitPoints.empty()) calibration_.UseFit(c.FitPoints);
     else if (!c.FitDistances.empty()) calibration_.UseDistanceFit(c.FitDistances);
     if (!c.Slope.empty()) calibration_.RestoreSlope(c.SlopeFactor, c.Slope);
-    settings_.Depth = c.Depth;
-    calibration_.ApplyStartupDepthAndRate();
+    if (c.Depth != calibration_.Depth()) calibration_.RestoreDepth(c.Depth);
     if (sheet.IsTabletArea()) {
         desk_.Close();
     } else {

@@ -111,6 +111,11 @@ TEST_F(SheetsTest, ANewSheetTakesNoSlopeOfAnotherAndEachKeepsItsOwn) {
     session->ShowSheet(0);
     EXPECT_EQ(Text("TxtSlope"), slope);
     EXPECT_GT(session->Cal().SlopeFactor(), 1);
+    // Going between sheets writes nothing into the histories.
+    const std::string costs = Text("TxtCostHist");
+    session->ShowSheet(1);
+    session->ShowSheet(0);
+    EXPECT_EQ(Text("TxtCostHist"), costs);
 }
 
 // A reopened job without sheets is one sheet: its drawing, opened after it, is that sheet, with the
