@@ -55,12 +55,13 @@ PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
 
 } // namespace
 
-PageScales ReadPageScales(const std::string& path, int page, double sheetWidthMm, double sheetHeightMm) {
+PageScales ReadPageScales(const std::string& path, const std::string& password, int page, double sheetWidthMm,
+                          double sheetHeightMm) {
     PageScales scales;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str());
+        pdf.processFile(path.c_str(), password.empty() ? nullptr : password.c_str());
         const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
         if (page < 0 || page >= static_cast<int>(pages.size())) return scales;
         QPDFPageObjectHelper helper(pages[static_cast<std::size_t>(page)]);

@@ -7,7 +7,9 @@ namespace kestrava {
 
 // The scales a PDF page states in its viewports (the page's /VP array with their measures), read with
 // qpdf. A file or page that qpdf cannot read gives no regions and a note; a damaged viewport is left out
-// with a note. `sheetWidthMm` and `sheetHeightMm` are the page as the program shows it.
-PageScales ReadPageScales(const std::string& path, int page, double sheetWidthMm, double sheetHeightMm);
+// with a note. `password` opens a protected file (empty for none); `sheetWidthMm` and `sheetHeightMm` are
+// the page as the program shows it.
+PageScales ReadPageScales(const std::string& path, const std::string& password, int page, double sheetWidthMm,
+                          double sheetHeightMm);
 
 } // namespace kestrava
