@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     struct Questions {
         std::function<QString()> ChooseFile;
         std::function<std::optional<int>(const drawing_file::Probe&, const QString& fileName)> ChoosePage;
+        // The password of a protected PDF, nothing when cancelled; `wrongBefore`: the last one did not open it.
+        std::function<std::optional<QString>(const QString& fileName, bool wrongBefore)> AskPassword;
     };
     static constexpr int RecentCount = 8;
 
@@ -52,6 +55,9 @@ public:
 
 private:
     void Refuse(const QString& path, const QString& reason);
+    // The file examined, asking for the password of a protected PDF until one opens it; `cancelled` is set
+    // when the user gives none.
+    drawing_file::Probe ExamineAskingPassword(const QString& path, bool& cancelled);
     std::optional<double> AskDpi(const QString& fileName, double fileDpi);
     void Remember(const QString& path);
     void LoadRecent();
@@ -77,6 +83,9 @@ private:
     };
     std::vector<Kept> kept_;
     static constexpr std::size_t KeptDrawings = 4;
+    // The passwords that opened protected files this run, by path, so that a sheet read again does not ask
+    // again. Kept in memory only.
+    std::map<std::string, QString> passwords_;
 };
 
 } // namespace kestrava

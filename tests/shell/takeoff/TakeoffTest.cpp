@@ -273,7 +273,7 @@ TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) 
     QDir().mkpath(Path("plans"));
     ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), sheet));
     Start();
-    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::optional<int>(1); }});
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::optional<int>(1); }, {}});
     ASSERT_TRUE(window_->Drawings().Open(Path("plans/site.pdf")));
     const PlaneTransform registration{9.5, 0.2, -0.1, -9.8, 120, 2900};
     S().Drawings().Register(registration, 0.12, 4);
