@@ -39,16 +39,18 @@ QString DpiPrompt(const QString& name, double fileDpi) {
     return QStringLiteral("The scan \"%1\" does not say how many dots per inch it was scanned at. Please enter them:")
         .arg(name);
 }
-const QString FileFilter = QStringLiteral("Drawings (*.pdf *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)");
-
 } // namespace
+
+QString DrawingCommands::FileFilter() {
+    return QStringLiteral("Drawings (*.pdf *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)");
+}
 
 DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile)
     : QObject(window), session_(session), plan_(plan), window_(window), layer_(new DrawingLayer(plan)),
       recentFile_(std::move(recentFile)) {
     plan_.SetUnderlay(layer_);
     questions_.ChooseFile = [this] {
-        return QFileDialog::getOpenFileName(window_, QStringLiteral("Open Drawing"), QString(), FileFilter);
+        return QFileDialog::getOpenFileName(window_, QStringLiteral("Open Drawing"), QString(), FileFilter());
     };
     questions_.ChoosePage = [this](const drawing_file::Probe& probe, const QString& name) {
         return PageChoiceDialog::Ask(probe, name, window_);

@@ -42,6 +42,9 @@ public:
     // `recentFile` keeps the recent drawings, one path a line, most recent first.
     DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile);
 
+    // The file dialog's filter for drawings.
+    static QString FileFilter();
+
     // MnuOpenDrawing, MnuCloseDrawing; false for other names.
     bool Run(const std::string& name);
     // `page`: the page of a PDF to show without asking (a job reopening its drawing). The page becomes a

@@ -2,6 +2,8 @@
 
 #include "core/figures/FigureBook.h"
 #include "core/session/Session.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/takeoff/JobDrawingPlace.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -35,6 +37,13 @@ JobCommands::Keep DefaultAskKeep(QWidget* parent, const QString& jobName) {
     }
 }
 
+QString DefaultAskDrawing(QWidget* parent, const QString& gone) {
+    const QFileInfo info(gone);
+    const QString folder = info.dir().exists() ? info.absolutePath() : QString();
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Locate %1").arg(info.fileName()), folder,
+                                        DrawingCommands::FileFilter());
+}
+
 } // namespace
 
 JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Prompts prompts)
@@ -43,6 +52,8 @@ JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Pro
     if (!prompts_.AskPath)
         prompts_.AskPath = [this](bool forSaving, const QString& s) { return DefaultAskPath(window_, forSaving, s); };
     if (!prompts_.AskKeep) prompts_.AskKeep = [this](const QString& name) { return DefaultAskKeep(window_, name); };
+    if (!prompts_.AskDrawing)
+        prompts_.AskDrawing = [this](const QString& gone) { return DefaultAskDrawing(window_, gone); };
     saved_ = Snapshot();
 }
 
@@ -125,26 +136,24 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
         Fail("open", path, refusal);
         return false;
     }
+    // The drawing opened is not the one the file records (moved or revised): the job is to be saved again.
+    bool drawingChanged = false;
     if (job.Drawing) {
         // The drawing lies beside the job; one that is gone or changed is said before anything changes.
         const QString drawing = QFileInfo(path).dir().filePath(QString::fromStdString(job.Drawing->Path));
-        const auto sha = files_.Sha256(drawing.toStdString());
-        std::string problem;
-        if (!sha) problem = "The drawing " + drawing.toStdString() + " of this job cannot be found.";
-        else if (*sha != job.Drawing->Sha256)
-            problem = "The drawing " + drawing.toStdString() + " has changed since the job was saved.";
-        if (!problem.empty() &&
-            session_.Services().Dialogs.Message(problem + "\r\nOpen the job without its drawing?", "Open Job",
-                                                MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
-            return false;
-        if (!problem.empty()) job.Drawing.reset();
+        const JobDrawingPlace place = PlaceJobDrawing(drawing, job.Drawing->Sha256, files_, session_.Services().Dialogs,
+                                                      prompts_.AskDrawing);
+        if (place.Answer == JobDrawingPlace::Then::Cancel) return false;
+        if (place.Answer == JobDrawingPlace::Then::OpenWithout) job.Drawing.reset();
+        else if (place.Moved) job.Drawing->Path = place.Path.toStdString();
+        drawingChanged = job.Drawing && (place.Moved || place.Revised);
     }
     if (askUnsaved && !SettleUnsaved(false)) return false;
     session_.RestoreJob(job);
     drawing_ = job.Drawing;
     if (ShowDrawing) ShowDrawing(job.Drawing, path);
     path_ = path;
-    saved_ = Snapshot();
+    saved_ = drawingChanged ? JsonValue() : Snapshot();
     ShowTitle();
     return true;
 }

@@ -257,12 +257,12 @@ TEST_F(TakeoffTest, AJobWhoseDrawingIsGoneAsksBeforeOpening) {
     Start();
     dialogs_.Log.clear();
     const Seen empty = Look();
-    dialogs_.MessageAnswers.push_back(MessageResult::No);
+    dialogs_.ChoiceAnswers.push_back(-1); // Cancel
     EXPECT_FALSE(T().Jobs().OpenFile(Path("drawn.kestrava")));
     ASSERT_EQ(dialogs_.Log.size(), 1u);
     EXPECT_NE(dialogs_.Log[0].Text.find("plans/site.pdf of this job cannot be found"), std::string::npos);
     EXPECT_EQ(Look(), empty);
-    dialogs_.MessageAnswers.push_back(MessageResult::Yes);
+    dialogs_.ChoiceAnswers.push_back(1); // Open Without Drawing
     EXPECT_TRUE(T().Jobs().OpenFile(Path("drawn.kestrava")));
     EXPECT_EQ(T().Figures().Table().rowCount(), 5);
 }
@@ -300,7 +300,7 @@ TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) 
     ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), drawing_maker::Sheet{}));
     Start();
     dialogs_.Log.clear();
-    dialogs_.MessageAnswers.push_back(MessageResult::No);
+    dialogs_.ChoiceAnswers.push_back(-1); // Cancel
     EXPECT_FALSE(T().Jobs().OpenFile(Path("site-a.kestrava")));
     ASSERT_EQ(dialogs_.Log.size(), 1u);
     EXPECT_NE(dialogs_.Log[0].Text.find("has changed since the job was saved"), std::string::npos);
