@@ -5,6 +5,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -13,8 +14,19 @@ namespace kestrava {
 
 namespace {
 
+// A real number read from its text as the file writes it: qpdf reads it through the C library, which
+// in a locale with a decimal comma stops at the point.
 bool Number(QPDFObjectHandle value, double& out) {
-    return value.isNumber() && value.getValueAsNumber(out);
+    if (value.isInteger()) {
+        out = static_cast<double>(value.getIntValue());
+        return true;
+    }
+    if (!value.isReal()) return false;
+    std::string text = value.getRealValue();
+    if (!text.empty() && text.front() == '+') text.erase(0, 1);
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && at == end;
 }
 
 bool Box(QPDFObjectHandle value, PdfBox& out) {
