@@ -147,7 +147,7 @@ std::string ManyPagePdf() {
 void ReadViewportsOfOnePageOf200(benchmark::State& state) {
     const std::string path = ManyPagePdf();
     std::size_t regions = 0;
-    for (auto _ : state) regions = ReadPageScales(path, 199, 841, 594).Regions.size();
+    for (auto _ : state) regions = ReadPageScales(path, "", 199, 841, 594).Regions.size();
     if (regions != 2) state.SkipWithError("the page's two viewports were not read");
     std::filesystem::remove(path);
 }
@@ -158,7 +158,7 @@ void ReadViewportsOfAll200Pages(benchmark::State& state) {
     std::size_t regions = 0;
     for (auto _ : state) {
         regions = 0;
-        for (const PageScales& page : ReadAllPageScales(path, [](int) { return std::pair{841.0, 594.0}; }))
+        for (const PageScales& page : ReadAllPageScales(path, "", [](int) { return std::pair{841.0, 594.0}; }))
             regions += page.Regions.size();
     }
     if (regions != 400) state.SkipWithError("not every page's viewports were read");

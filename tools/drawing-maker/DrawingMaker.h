@@ -4,6 +4,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <string>
+
 namespace kestrava::drawing_maker {
 
 // A plan sheet of known content for tests and benchmarks: a rectangle of known size whose line is
@@ -22,5 +24,12 @@ QImage Scan(const Sheet& sheet, double dpi);
 // The scan written in the format the file name's suffix names; `recordDpi` false leaves the
 // resolution out of the file, as some scanners do.
 bool WriteScan(const QString& path, const Sheet& sheet, double dpi, bool recordDpi = true);
+
+// The standard security handler's kinds of encryption: RC4 and AES-128 (revision 4), AES-256 (revision 6).
+enum class Lock { Rc4, Aes128, Aes256 };
+// The PDF `from` written again to `to`, encrypted: opening it needs `userPassword` (nothing when that is
+// empty), changing it `ownerPassword`. False when either file fails.
+bool LockPdf(const QString& from, const QString& to, const std::string& userPassword,
+             const std::string& ownerPassword, Lock lock = Lock::Aes256);
 
 } // namespace kestrava::drawing_maker

@@ -1,6 +1,8 @@
 // Writes test drawings: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]
+//                     [--password TEXT] (a PDF that asks for TEXT before it opens)
 #include "DrawingMaker.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -12,11 +14,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]\n");
+        std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N] "
+                             "[--password TEXT]\n");
         return 2;
     }
     kestrava::drawing_maker::Sheet sheet;
     double dpi = 300;
+    QString password;
     for (int i = 2; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--paper") && i + 2 < args.size()) {
             sheet.PaperMm = QSizeF(args[i + 1].toDouble(), args[i + 2].toDouble());
@@ -25,11 +29,19 @@ int main(int argc, char** argv) {
             dpi = args[++i].toDouble();
         } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
             sheet.Pages = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
+            password = args[++i];
         }
     }
     const QString out = args[1];
-    const bool ok = out.endsWith(QLatin1String(".pdf")) ? kestrava::drawing_maker::WritePdf(out, sheet)
-                                                        : kestrava::drawing_maker::WriteScan(out, sheet, dpi);
+    const bool pdf = out.endsWith(QLatin1String(".pdf"));
+    bool ok = pdf ? kestrava::drawing_maker::WritePdf(out, sheet) : kestrava::drawing_maker::WriteScan(out, sheet, dpi);
+    if (ok && pdf && !password.isEmpty()) {
+        const QString open = out + QStringLiteral(".open");
+        ok = QFile::rename(out, open) &&
+             kestrava::drawing_maker::LockPdf(open, out, password.toStdString(), password.toStdString() + "-owner");
+        QFile::remove(open);
+    }
     if (!ok) std::fprintf(stderr, "could not write %s\n", qPrintable(out));
     return ok ? 0 : 1;
 }

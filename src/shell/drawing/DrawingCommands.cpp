@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "shell/plan/DrawingLayer.h"
 #include "shell/drawing/PageChoiceDialog.h"
+#include "shell/drawing/PasswordDialog.h"
 #include "shell/plan/PlanWidget.h"
 #include "shell/drawing/ScanOpening.h"
 
@@ -38,19 +39,24 @@ QString DpiPrompt(const QString& name, double fileDpi) {
     return QStringLiteral("The scan \"%1\" does not say how many dots per inch it was scanned at. Please enter them:")
         .arg(name);
 }
-const QString FileFilter = QStringLiteral("Drawings (*.pdf *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)");
-
 } // namespace
+
+QString DrawingCommands::FileFilter() {
+    return QStringLiteral("Drawings (*.pdf *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All files (*)");
+}
 
 DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile)
     : QObject(window), session_(session), plan_(plan), window_(window), layer_(new DrawingLayer(plan)),
       recentFile_(std::move(recentFile)) {
     plan_.SetUnderlay(layer_);
     questions_.ChooseFile = [this] {
-        return QFileDialog::getOpenFileName(window_, QStringLiteral("Open Drawing"), QString(), FileFilter);
+        return QFileDialog::getOpenFileName(window_, QStringLiteral("Open Drawing"), QString(), FileFilter());
     };
     questions_.ChoosePage = [this](const drawing_file::Probe& probe, const QString& name) {
         return PageChoiceDialog::Ask(probe, name, window_);
+    };
+    questions_.AskPassword = [this](const QString& name, bool wrongBefore) {
+        return PasswordDialog::Ask(name, wrongBefore, window_);
     };
     LoadRecent();
     ShowRecent();
@@ -89,9 +95,12 @@ void DrawingCommands::ShowSheetDrawing(const Sheet& sheet) {
 
 std::shared_ptr<DrawingSource> DrawingCommands::ReadAgain(const DrawingState& d) {
     const QString path = QString::fromStdString(d.Path);
-    const drawing_file::Probe probe = drawing_file::Examine(path);
+    bool cancelled = false;
+    const drawing_file::Probe probe = ExamineAskingPassword(path, cancelled);
     drawing_file::Opened opened;
-    if (probe.Ok && probe.Pdf) {
+    if (cancelled) {
+        opened.Reason = QStringLiteral("its password was not given");
+    } else if (probe.Ok && probe.Pdf) {
         opened = drawing_file::OpenPage(probe, d.Page);
     } else if (probe.Ok) {
         opening_ = true;
@@ -135,11 +144,35 @@ std::optional<double> DrawingCommands::AskDpi(const QString& fileName, double fi
     return numbers::Read(*typed);
 }
 
+drawing_file::Probe DrawingCommands::ExamineAskingPassword(const QString& path, bool& cancelled) {
+    const std::string key = QFileInfo(path).absoluteFilePath().toStdString();
+    const auto known = passwords_.find(key);
+    QString password = known == passwords_.end() ? QString() : known->second;
+    drawing_file::Probe probe = drawing_file::Examine(path, password);
+    // A password kept from before that no longer opens the file (it was locked anew) is a wrong one too.
+    bool wrong = !password.isEmpty();
+    while (probe.WantsPassword) {
+        const std::optional<QString> typed =
+            questions_.AskPassword ? questions_.AskPassword(QFileInfo(path).fileName(), wrong) : std::nullopt;
+        if (!typed) {
+            cancelled = true;
+            return probe;
+        }
+        password = *typed;
+        probe = drawing_file::Examine(path, password);
+        wrong = true;
+    }
+    if (probe.Ok && !password.isEmpty()) passwords_[key] = password;
+    return probe;
+}
+
 bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     if (opening_) return false;
     const QFileInfo info(path);
     const QString name = info.fileName();
-    const drawing_file::Probe probe = drawing_file::Examine(path);
+    bool cancelled = false;
+    const drawing_file::Probe probe = ExamineAskingPassword(path, cancelled);
+    if (cancelled) return false;
     if (!probe.Ok) {
         Refuse(path, probe.Reason);
         return false;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +35,16 @@ public:
         std::function<QString()> ChooseFile;
         // The pages of a PDF with several, as the page chooser gives them (the last is shown); none: cancelled.
         std::function<std::vector<int>(const drawing_file::Probe&, const QString& fileName)> ChoosePage;
+        // The password of a protected PDF, nothing when cancelled; `wrongBefore`: the last one did not open it.
+        std::function<std::optional<QString>(const QString& fileName, bool wrongBefore)> AskPassword;
     };
     static constexpr int RecentCount = 8;
 
     // `recentFile` keeps the recent drawings, one path a line, most recent first.
     DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile);
+
+    // The file dialog's filter for drawings.
+    static QString FileFilter();
 
     // MnuOpenDrawing, MnuCloseDrawing; false for other names.
     bool Run(const std::string& name);
@@ -57,6 +63,9 @@ private:
     bool OpenPdfPage(const QString& path, const drawing_file::Probe& probe, int page, const std::string& sha256);
     // A page or scan read: it becomes a sheet and is shown (or is refused, naming why).
     bool Show(const QString& path, DrawingState state, const drawing_file::Opened& opened);
+    // The file examined, asking for the password of a protected PDF until one opens it; `cancelled` is set
+    // when the user gives none.
+    drawing_file::Probe ExamineAskingPassword(const QString& path, bool& cancelled);
     std::optional<double> AskDpi(const QString& fileName, double fileDpi);
     void Remember(const QString& path);
     void LoadRecent();
@@ -82,6 +91,9 @@ private:
     };
     std::vector<Kept> kept_;
     static constexpr std::size_t KeptDrawings = 4;
+    // The passwords that opened protected files this run, by path, so that a sheet read again does not ask
+    // again. Kept in memory only.
+    std::map<std::string, QString> passwords_;
 };
 
 } // namespace kestrava

@@ -3,6 +3,8 @@
 #include "core/figures/FigureBook.h"
 #include "core/session/Session.h"
 #include "shell/takeoff/ShownPath.h"
+#include "shell/drawing/DrawingCommands.h"
+#include "shell/takeoff/JobDrawingPlace.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -36,6 +38,13 @@ JobCommands::Keep DefaultAskKeep(QWidget* parent, const QString& jobName) {
     }
 }
 
+QString DefaultAskDrawing(QWidget* parent, const QString& gone) {
+    const QFileInfo info(gone);
+    const QString folder = info.dir().exists() ? info.absolutePath() : QString();
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Locate %1").arg(info.fileName()), folder,
+                                        DrawingCommands::FileFilter());
+}
+
 } // namespace
 
 JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Prompts prompts)
@@ -44,6 +53,8 @@ JobCommands::JobCommands(Session& session, JobFiles& files, QWidget* window, Pro
     if (!prompts_.AskPath)
         prompts_.AskPath = [this](bool forSaving, const QString& s) { return DefaultAskPath(window_, forSaving, s); };
     if (!prompts_.AskKeep) prompts_.AskKeep = [this](const QString& name) { return DefaultAskKeep(window_, name); };
+    if (!prompts_.AskDrawing)
+        prompts_.AskDrawing = [this](const QString& gone) { return DefaultAskDrawing(window_, gone); };
     saved_ = Snapshot();
 }
 
@@ -134,19 +145,20 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
         Fail("open", path, refusal);
         return false;
     }
+    // The drawing opened is not the one the file records (moved or revised): the job is to be saved again.
+    bool drawingChanged = false;
     if (job.Drawing) {
         // The drawing lies beside the job; one that is gone or changed is said before anything changes.
         const QString drawing = QFileInfo(path).dir().filePath(QString::fromStdString(job.Drawing->Path));
-        const auto sha = files_.Sha256(drawing.toStdString());
-        std::string problem;
-        const std::string shown = ShownPath(drawing).toStdString();
-        if (!sha) problem = "The drawing " + shown + " of this job cannot be found.";
-        else if (*sha != job.Drawing->Sha256) problem = "The drawing " + shown + " has changed since the job was saved.";
-        if (!problem.empty() &&
-            session_.Services().Dialogs.Message(problem + "\r\nOpen the job without its drawing?", "Open Job",
-                                                MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
-            return false;
-        if (!problem.empty()) job.Drawing.reset();
+        const JobDrawingPlace place = PlaceJobDrawing(drawing, job.Drawing->Sha256, files_, session_.Services().Dialogs,
+                                                      prompts_.AskDrawing);
+        if (place.Answer == JobDrawingPlace::Then::Cancel) return false;
+        if (place.Answer == JobDrawingPlace::Then::OpenWithout) job.Drawing.reset();
+        else if (place.Moved) job.Drawing->Path = place.Path.toStdString();
+        drawingChanged = job.Drawing && (place.Moved || place.Revised);
+        // A job of sheets names the shown sheet's drawing in its record too.
+        if (job.Drawing && place.Moved && job.CurrentSheet < static_cast<int>(job.Sheets.size()))
+            job.Sheets[static_cast<std::size_t>(job.CurrentSheet)].Drawing.Path = place.Path.toStdString();
     }
     if (askUnsaved && !SettleUnsaved(false)) return false;
     // The other sheets' drawings are looked for beside the job when they are shown; one not there is
@@ -163,7 +175,7 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
     drawing_ = job.Drawing;
     if (ShowDrawing) ShowDrawing(job.Drawing, path);
     path_ = path;
-    saved_ = Snapshot();
+    saved_ = drawingChanged ? JsonValue() : Snapshot();
     ShowTitle();
     return true;
 }

@@ -24,6 +24,8 @@ public:
     struct Prompts {
         std::function<QString(bool forSaving, const QString& suggested)> AskPath;
         std::function<Keep(const QString& jobName)> AskKeep;
+        // Locate...: the file dialog for a job's drawing that is gone; the file chosen, empty when cancelled.
+        std::function<QString(const QString& gone)> AskDrawing;
     };
 
     JobCommands(Session& session, JobFiles& files, QWidget* window, Prompts prompts = {});

@@ -8,6 +8,7 @@
 #include "shell/plan/DrawingLayer.h"
 #include "shell/main/MainWindow.h"
 #include "shell/plan/PlanWidget.h"
+#include "shell/takeoff/TakeoffShell.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
@@ -31,8 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrava {
 namespace {
@@ -254,6 +259,77 @@ TEST_F(DrawingWindowTest, ScanWithoutAResolutionAsksForIt) {
     EXPECT_EQ(dialogs_.Log[1].DefaultText, "300");
     EXPECT_EQ(S().Drawings().State().Dpi, 150);
     EXPECT_NEAR(S().Drawings().State().WidthMm, 420, 0.3);
+}
+
+// The Qt messages logged while a test runs, beside the usual handler.
+std::vector<std::string>* LoggedMessages = nullptr;
+QtMessageHandler HandlerBefore = nullptr;
+void RecordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (LoggedMessages) LoggedMessages->push_back(message.toStdString());
+    if (HandlerBefore) HandlerBefore(type, context, message);
+}
+
+// A protected PDF asks for its password until one opens it; Cancel opens nothing and says nothing.
+// The password is kept for the run only, so that its sheet read again does not ask, and goes into no
+// file, job, message or log.
+TEST_F(DrawingWindowTest, ProtectedPdfAsksForItsPasswordUntilOneOpensIt) {
+    const std::string password = "s3same-Pl4n";
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("open.pdf"), {}));
+    ASSERT_TRUE(drawing_maker::LockPdf(Path("open.pdf"), Path("locked.pdf"), password, "owner-" + password));
+    Open();
+    std::vector<std::string> logged;
+    LoggedMessages = &logged;
+    HandlerBefore = qInstallMessageHandler(RecordMessage);
+    std::deque<std::optional<QString>> answers{std::nullopt};
+    std::vector<std::pair<QString, bool>> asked; // file name, wrong before
+    DrawingCommands::Questions questions;
+    questions.AskPassword = [&](const QString& name, bool wrongBefore) {
+        asked.emplace_back(name, wrongBefore);
+        std::optional<QString> answer;
+        if (!answers.empty()) answer = answers.front(), answers.pop_front();
+        return answer;
+    };
+    W().Drawings().SetQuestions(questions);
+    using Asked = std::vector<std::pair<QString, bool>>;
+
+    EXPECT_FALSE(W().Drawings().Open(Path("locked.pdf")));
+    EXPECT_EQ(asked, (Asked{{QStringLiteral("locked.pdf"), false}}));
+    EXPECT_TRUE(dialogs_.Log.empty());
+    EXPECT_FALSE(S().Drawings().State().Open());
+
+    asked.clear();
+    answers = {QStringLiteral("guess"), QString::fromStdString(password)};
+    ASSERT_TRUE(W().Drawings().Open(Path("locked.pdf")));
+    EXPECT_EQ(asked, (Asked{{QStringLiteral("locked.pdf"), false}, {QStringLiteral("locked.pdf"), true}}));
+    EXPECT_EQ(Text("TxtDrawing"), "locked.pdf");
+    EXPECT_EQ(S().Drawings().State().Sha256, drawing_file::Sha256(Path("locked.pdf")).toStdString());
+    const int locked = S().Sheets().CurrentIndex();
+    // Four drawings more put it out of those kept: shown again, it is read with the password given.
+    for (const char* other : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"}) {
+        ASSERT_TRUE(drawing_maker::WritePdf(Path(other), {}));
+        ASSERT_TRUE(W().Drawings().Open(Path(other)));
+    }
+    asked.clear();
+    ASSERT_TRUE(S().ShowSheet(locked));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Text("TxtDrawing"), "locked.pdf");
+    EXPECT_TRUE(W().Drawings().Layer().Active());
+    EXPECT_TRUE(dialogs_.Log.empty());
+
+    ASSERT_TRUE(W().Takeoff().Jobs().SaveTo(Path("site.kestrava")));
+    S().Command("MnuExit"); // writes the settings file
+    qInstallMessageHandler(HandlerBefore);
+    LoggedMessages = nullptr;
+    int written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        if (entry.path().extension() == ".pdf") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++written;
+        EXPECT_EQ(testing::ReadFile(entry.path().string()).find(password), std::string::npos);
+    }
+    EXPECT_GE(written, 3); // the job, the settings, the recent drawings
+    for (const std::string& message : logged) EXPECT_EQ(message.find(password), std::string::npos) << message;
+    for (const auto& shown : dialogs_.Log) EXPECT_EQ(shown.Text.find(password), std::string::npos) << shown.Text;
 }
 
 TEST_F(DrawingWindowTest, PdfWithSeveralPagesAsksForThePage) {

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -257,12 +258,12 @@ TEST_F(TakeoffTest, AJobWhoseDrawingIsGoneAsksBeforeOpening) {
     Start();
     dialogs_.Log.clear();
     const Seen empty = Look();
-    dialogs_.MessageAnswers.push_back(MessageResult::No);
+    dialogs_.ChoiceAnswers.push_back(-1); // Cancel
     EXPECT_FALSE(T().Jobs().OpenFile(Path("drawn.kestrava")));
     ASSERT_EQ(dialogs_.Log.size(), 1u);
     EXPECT_NE(dialogs_.Log[0].Text.find("plans/site.pdf of this job cannot be found"), std::string::npos);
     EXPECT_EQ(Look(), empty);
-    dialogs_.MessageAnswers.push_back(MessageResult::Yes);
+    dialogs_.ChoiceAnswers.push_back(1); // Open Without Drawing
     EXPECT_TRUE(T().Jobs().OpenFile(Path("drawn.kestrava")));
     EXPECT_EQ(T().Figures().Table().rowCount(), 5);
 }
@@ -285,7 +286,7 @@ TEST_F(TakeoffTest, AJobOpenedWithoutItsDrawingIsShownByItsFigures) {
 
     Start();
     dialogs_.Log.clear();
-    dialogs_.MessageAnswers.push_back(MessageResult::Yes);
+    dialogs_.ChoiceAnswers.push_back(1); // Open Without Drawing
     ASSERT_TRUE(T().Jobs().OpenFile(Path("jobs/../jobs/drawn.kestrava")));
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_NE(dialogs_.Messages()[0].find("The drawing " + dir_.File("drawings/site.pdf") + " of this job cannot be found."),
@@ -313,7 +314,7 @@ TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) 
     QDir().mkpath(Path("plans"));
     ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), sheet));
     Start();
-    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{1}; }});
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{1}; }, {}});
     ASSERT_TRUE(window_->Drawings().Open(Path("plans/site.pdf")));
     const PlaneTransform registration{9.5, 0.2, -0.1, -9.8, 120, 2900};
     S().Drawings().Register(registration, 0.12, 4);
@@ -340,11 +341,115 @@ TEST_F(TakeoffTest, TheJobRecordsItsDrawingAndItsRegistrationAndOpensThemAgain) 
     ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), drawing_maker::Sheet{}));
     Start();
     dialogs_.Log.clear();
-    dialogs_.MessageAnswers.push_back(MessageResult::No);
+    dialogs_.ChoiceAnswers.push_back(-1); // Cancel
     EXPECT_FALSE(T().Jobs().OpenFile(Path("site-a.kestrava")));
     ASSERT_EQ(dialogs_.Log.size(), 1u);
     EXPECT_NE(dialogs_.Log[0].Text.find("has changed since the job was saved"), std::string::npos);
     EXPECT_FALSE(S().Drawings().State().Open());
+}
+
+// A job whose drawing moved is opened with the file the user locates; the new place is saved with the
+// job. A revised file opens under the takeoff only when the user says so, its figures where they were.
+TEST_F(TakeoffTest, AJobsDrawingThatMovedIsLocatedAndARevisedOneOpensOnlyWhenAsked) {
+    drawing_maker::Sheet sheet;
+    sheet.Pages = 2;
+    QDir().mkpath(Path("plans"));
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), sheet));
+    sheet.RectangleMm = QRectF(70, 60, 180, 100);
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("revised.pdf"), sheet));
+    Start();
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{1}; }, {}});
+    ASSERT_TRUE(window_->Drawings().Open(Path("plans/site.pdf")));
+    S().Command("MnuScale1_6"); // the sheet's own scale, so that it asks none before the first figure
+    TraceAJob();
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
+    const Seen traced = Look();
+    ASSERT_EQ(traced.List.size(), 5u);
+    const std::string sha = S().Drawings().State().Sha256;
+    QDir().mkpath(Path("moved"));
+    ASSERT_TRUE(QFile::rename(Path("plans/site.pdf"), Path("moved/site-2.pdf")));
+
+    // The figures, their points and the labels as traced (a reopened job's drawing adds a line to the
+    // histories of its own).
+    // The Sheet column names the file the figures are now on, or is not there without a drawing.
+    const auto WithoutSheet = [](std::vector<std::vector<std::string>> rows) {
+        for (auto& row : rows)
+            if (row.size() > 1 && row[1].find(".pdf page ") != std::string::npos) row.erase(row.begin() + 1);
+        return rows;
+    };
+    const auto ExpectTheFiguresOf = [this, WithoutSheet](const Seen& seen) {
+        const Seen now = Look();
+        EXPECT_EQ(WithoutSheet(now.List), WithoutSheet(seen.List));
+        EXPECT_EQ(now.Plan, seen.Plan);
+        EXPECT_EQ(now.Labels, seen.Labels);
+    };
+    std::vector<QString> gone;
+    std::deque<QString> located;
+    const auto locating = [&] {
+        T().Jobs().Ask().AskDrawing = [&](const QString& g) {
+            gone.push_back(g);
+            const QString next = located.front();
+            located.pop_front();
+            return next;
+        };
+    };
+    // Located where it went: it opens from there, page and figures as saved, and the job asks to be saved.
+    Start();
+    locating();
+    dialogs_.Log.clear();
+    dialogs_.ChoiceAnswers = {0};
+    located = {Path("moved/site-2.pdf")};
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    EXPECT_EQ(gone, std::vector<QString>{QDir(Path("")).filePath(QStringLiteral("plans/site.pdf"))});
+    ASSERT_EQ(dialogs_.Log.size(), 1u);
+    EXPECT_NE(dialogs_.Log[0].Details.find("Locate..."), std::string::npos);
+    EXPECT_EQ(S().Drawings().State().Path, dir_.File("moved/site-2.pdf"));
+    EXPECT_EQ(S().Drawings().State().Page, 1);
+    EXPECT_EQ(S().Drawings().State().Sha256, sha);
+    ExpectTheFiguresOf(traced);
+    EXPECT_TRUE(T().Jobs().Modified());
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
+    const QJsonObject drawing = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir_.File("site-a.kestrava"))))
+                                    .object()[QStringLiteral("drawing")]
+                                    .toObject();
+    EXPECT_EQ(drawing[QStringLiteral("path")].toString(), QStringLiteral("moved/site-2.pdf"));
+    EXPECT_EQ(drawing[QStringLiteral("sha256")].toString().toStdString(), sha);
+    // Opened again, it is where the job says: nothing is asked.
+    Start();
+    locating();
+    dialogs_.Log.clear();
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("site-a.kestrava")));
+    EXPECT_TRUE(dialogs_.Log.empty());
+    EXPECT_FALSE(T().Jobs().Modified());
+
+    // A revision located: Cancel opens nothing, Open Without Drawing the job alone, Open Over it the
+    // takeoff over the revision, its figures as they were traced.
+    ASSERT_TRUE(QFile::rename(Path("moved/site-2.pdf"), Path("moved/site-3.pdf")));
+    const struct {
+        int Answer;
+        bool Opens;
+        std::string DrawingPath; // empty: none
+    } answers[] = {{-1, false, ""}, {1, true, ""}, {0, true, dir_.File("revised.pdf")}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.Answer);
+        Start();
+        locating();
+        const Seen before = Look();
+        dialogs_.Log.clear();
+        dialogs_.ChoiceAnswers = {0, a.Answer};
+        located = {Path("revised.pdf")};
+        EXPECT_EQ(T().Jobs().OpenFile(Path("site-a.kestrava")), a.Opens);
+        ASSERT_EQ(dialogs_.Log.size(), 2u);
+        EXPECT_NE(dialogs_.Log[1].Text.find("revised.pdf is not the drawing this job was saved with: the drawing was "
+                                            "revised"),
+                  std::string::npos)
+            << dialogs_.Log[1].Text;
+        EXPECT_EQ(S().Drawings().State().Open() ? S().Drawings().State().Path : std::string(), a.DrawingPath);
+        if (a.Opens) ExpectTheFiguresOf(traced);
+        else EXPECT_EQ(Look(), before);
+    }
+    EXPECT_EQ(S().Drawings().State().Sha256, drawing_file::Sha256(Path("revised.pdf")).toStdString());
+    EXPECT_TRUE(T().Jobs().Modified());
 }
 
 TEST_F(TakeoffTest, AnUnsavedJobAsksBeforeTheProgramEndsOrAnotherOpens) {

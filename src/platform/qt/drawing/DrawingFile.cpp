@@ -22,6 +22,7 @@ QString PdfReason(const PdfOpening& opening) {
     if (!opening.ModuleMissing.isEmpty())
         return QStringLiteral("the PDF file could not be read (%1)").arg(opening.ModuleMissing);
     switch (opening.Error) {
+    case PdfLoadError::WrongPassword:
     case PdfLoadError::Protected:
         return QStringLiteral("the PDF file is protected by a password or encrypted");
     case PdfLoadError::Damaged: return QStringLiteral("the PDF file is damaged");
@@ -64,7 +65,7 @@ QString TooBig(QSize pixels, qint64 limit) {
 
 } // namespace
 
-Probe Examine(const QString& path) {
+Probe Examine(const QString& path, const QString& password) {
     Probe probe;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -90,8 +91,9 @@ Probe Examine(const QString& path) {
 
     if (head.contains("%PDF-")) {
         probe.Pdf = true;
-        PdfOpening opening = OpenPdfFile(path);
+        PdfOpening opening = OpenPdfFile(path, password);
         if (!opening.Pages) {
+            probe.WantsPassword = opening.ModuleMissing.isEmpty() && opening.Error == PdfLoadError::WrongPassword;
             probe.Reason = PdfReason(opening);
             return probe;
         }

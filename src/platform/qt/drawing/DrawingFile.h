@@ -33,14 +33,17 @@ struct Probe {
     bool Ok = false;
     QString Reason; // why not, when not Ok
     bool Pdf = false;
+    // A PDF that opens with a password, and the one given (none at first) is not it; Reason says so.
+    bool WantsPassword = false;
     int PageCount = 1;
     std::shared_ptr<const PdfPages> Document; // a loaded PDF
     QSize Pixels;                             // a scan's size
     QByteArray Format;                        // a scan's format: "png", "jpeg", "tiff" or "bmp"
 };
 
-// Reads enough of the file to know what it is: a PDF's pages, a scan's size.
-Probe Examine(const QString& path);
+// Reads enough of the file to know what it is: a PDF's pages, a scan's size. `password` opens a
+// protected PDF (empty for none).
+Probe Examine(const QString& path, const QString& password = {});
 
 // A scan read, before its resolution is settled: its levels (a BMP reduced to the memory bound if need
 // be; JPEG, TIFF and PNG whole, the finer levels in a temporary file when they are big).

@@ -4,7 +4,7 @@
 
 namespace kestrava {
 
-PdfOpening OpenPdfFile(const QString& path) {
+PdfOpening OpenPdfFile(const QString& path, const QString& password) {
     static const ProgramModule module = OpenProgramModule(
         QStringLiteral(KESTRAVA_PDF_MODULE_NAME), QStringLiteral(KESTRAVA_PDF_MODULE_BUILT), OpenPdfPagesSymbol);
     PdfOpening opening;
@@ -13,7 +13,7 @@ PdfOpening OpenPdfFile(const QString& path) {
         return opening;
     }
     const auto open = reinterpret_cast<OpenPdfPagesFunction>(module.Entry);
-    opening.Pages.reset(open(path, &opening.Error));
+    opening.Pages.reset(open(path, password, &opening.Error));
     return opening;
 }
 

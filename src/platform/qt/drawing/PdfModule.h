@@ -13,7 +13,8 @@ struct PdfOpening {
     QString ModuleMissing;                   // why the PDF module could not be opened, when it could not
 };
 
-// Loads a PDF file through the PDF module, which is opened on the first call and kept.
-PdfOpening OpenPdfFile(const QString& path);
+// Loads a PDF file (with its password, empty for none) through the PDF module, which is opened on the
+// first call and kept.
+PdfOpening OpenPdfFile(const QString& path, const QString& password = {});
 
 } // namespace kestrava

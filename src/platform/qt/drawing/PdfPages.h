@@ -25,11 +25,13 @@ public:
     virtual PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const = 0;
 };
 
-// Why a PDF file could not be loaded.
-enum class PdfLoadError { None, Protected, Damaged, Missing, Unreadable };
+// Why a PDF file could not be loaded. WrongPassword: it opens with a password, and the one given (none
+// at first) is not it; Protected: its encryption is of a kind that cannot be opened.
+enum class PdfLoadError { None, WrongPassword, Protected, Damaged, Missing, Unreadable };
 
-// The module's one entry point: the file loaded, or null with `*error` set.
-using OpenPdfPagesFunction = PdfPages* (*)(const QString& path, PdfLoadError* error);
+// The module's one entry point: the file loaded with `password` (empty for none), or null with `*error`
+// set. The pages keep the password to read the file's scales; it goes nowhere else.
+using OpenPdfPagesFunction = PdfPages* (*)(const QString& path, const QString& password, PdfLoadError* error);
 inline constexpr const char* OpenPdfPagesSymbol = "kestrava_open_pdf_pages";
 
 } // namespace kestrava

@@ -104,11 +104,12 @@ PageScales Unreadable(const std::exception& e) {
 
 } // namespace
 
-PageScales ReadPageScales(const std::string& path, int page, double sheetWidthMm, double sheetHeightMm) {
+PageScales ReadPageScales(const std::string& path, const std::string& password, int page, double sheetWidthMm,
+                          double sheetHeightMm) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str());
+        pdf.processFile(path.c_str(), password.empty() ? nullptr : password.c_str());
         const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
         if (page < 0 || page >= static_cast<int>(pages.size())) return {};
         return ScalesOf(pages[static_cast<std::size_t>(page)], sheetWidthMm, sheetHeightMm);
@@ -117,13 +118,13 @@ PageScales ReadPageScales(const std::string& path, int page, double sheetWidthMm
     }
 }
 
-std::vector<PageScales> ReadAllPageScales(const std::string& path,
+std::vector<PageScales> ReadAllPageScales(const std::string& path, const std::string& password,
                                           const std::function<std::pair<double, double>(int page)>& sheetMm) {
     std::vector<PageScales> all;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str());
+        pdf.processFile(path.c_str(), password.empty() ? nullptr : password.c_str());
         const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
         for (std::size_t p = 0; p < pages.size(); ++p) {
             const auto [width, height] = sheetMm(static_cast<int>(p));

@@ -6,6 +6,7 @@
 #include <QPdfDocumentRenderOptions>
 
 #include <memory>
+#include <string>
 
 namespace kestrava {
 namespace {
@@ -22,14 +23,17 @@ public:
     }
 
     PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const override {
-        return ReadPageScales(path_.toStdString(), page, sheetWidthMm, sheetHeightMm);
+        return ReadPageScales(path_.toStdString(), password_, page, sheetWidthMm, sheetHeightMm);
     }
 
-    PdfLoadError Load(const QString& path) {
+    PdfLoadError Load(const QString& path, const QString& password) {
         path_ = path;
+        // Qt PDF takes the password before the file; qpdf, reading the scales, takes the same bytes.
+        document_.setPassword(password);
+        password_ = password.toStdString();
         switch (document_.load(path)) {
         case QPdfDocument::Error::None: return PdfLoadError::None;
-        case QPdfDocument::Error::IncorrectPassword:
+        case QPdfDocument::Error::IncorrectPassword: return PdfLoadError::WrongPassword;
         case QPdfDocument::Error::UnsupportedSecurityScheme: return PdfLoadError::Protected;
         case QPdfDocument::Error::InvalidFileFormat: return PdfLoadError::Damaged;
         case QPdfDocument::Error::FileNotFound: return PdfLoadError::Missing;
@@ -41,14 +45,16 @@ private:
     // render() is not const in Qt PDF 6.4, though it changes nothing the pages show.
     mutable QPdfDocument document_;
     QString path_;
+    std::string password_;
 };
 
 } // namespace
 } // namespace kestrava
 
 extern "C" Q_DECL_EXPORT kestrava::PdfPages* kestrava_open_pdf_pages(const QString& path,
+                                                                     const QString& password,
                                                                      kestrava::PdfLoadError* error) {
     auto pages = std::make_unique<kestrava::QtPdfPages>();
-    *error = pages->Load(path);
+    *error = pages->Load(path, password);
     return *error == kestrava::PdfLoadError::None ? pages.release() : nullptr;
 }
