@@ -93,6 +93,14 @@ void DrawingCommands::ShowSheetDrawing(const Sheet& sheet) {
     plan_.update();
 }
 
+std::shared_ptr<const DrawingSource> DrawingCommands::SourceFor(const Sheet& sheet) {
+    if (sheet.IsTabletArea()) return nullptr;
+    const DrawingState& d = sheet.Drawing;
+    for (const Kept& k : kept_)
+        if (k.Path == d.Path && k.Page == d.Page) return k.Source;
+    return ReadAgain(d);
+}
+
 std::shared_ptr<DrawingSource> DrawingCommands::ReadAgain(const DrawingState& d) {
     const QString path = QString::fromStdString(d.Path);
     bool cancelled = false;

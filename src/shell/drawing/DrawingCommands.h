@@ -55,6 +55,8 @@ public:
     // Close Sheet: the shown sheet is closed with its drawing (its figures too, once the user agrees).
     void Close();
     void SetQuestions(Questions questions) { questions_ = std::move(questions); }
+    // A sheet's drawing, for printing: the one kept, else read again (null when it cannot be).
+    std::shared_ptr<const DrawingSource> SourceFor(const Sheet& sheet);
     DrawingLayer& Layer() { return *layer_; }
     const QStringList& Recent() const { return recent_; }
 

@@ -33,16 +33,21 @@ QImage LightGrey(const QImage& tile) {
 
 void PrintDrawing(QPainter& painter, const PrinterSurface& page, const DrawingSource& drawing,
                   const PlaneTransform& paperToCounts, const CountRect& frame) {
+    const QRectF clip = QRectF(page.Map(frame.Left, frame.Top), page.Map(frame.Right, frame.Bottom)).normalized();
+    PrintDrawing(painter, [&](double x, double y) { return page.Map(x, y); }, clip, drawing, paperToCounts);
+}
+
+void PrintDrawing(QPainter& painter, const std::function<QPointF(double x, double y)>& countsToPage,
+                  const QRectF& clip, const DrawingSource& drawing, const PlaneTransform& paperToCounts) {
     auto onPage = [&](double u, double v) {
         const FitPoint c = paperToCounts.Apply({u, v});
-        return page.Map(c.X, c.Y);
+        return countsToPage(c.X, c.Y);
     };
     const QPointF origin = onPage(0, 0), across = onPage(1, 0) - origin, down = onPage(0, 1) - origin;
     const QTransform paperToPage(across.x(), across.y(), down.x(), down.y(), origin.x(), origin.y());
     bool invertible = false;
     const QTransform pageToPaper = paperToPage.inverted(&invertible);
     if (!invertible) return;
-    const QRectF clip = QRectF(page.Map(frame.Left, frame.Top), page.Map(frame.Right, frame.Bottom)).normalized();
     const QRectF paper = pageToPaper.mapRect(clip);
 
     const double devicePerPaperMm = std::sqrt(std::abs(paperToPage.determinant()));

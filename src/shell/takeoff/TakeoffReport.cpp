@@ -7,6 +7,7 @@
 #include "core/session/Session.h"
 #include "core/sheets/SheetTotals.h"
 #include "platform/Numbers.h"
+#include "shell/print/DrawingPrint.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -96,12 +97,23 @@ private:
     qreal y_ = 0;
 };
 
-bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer) {
-    const auto& points = session.Points().Points();
-    const auto& labels = session.Labels().Labels();
+// One sheet's plan as the report prints it.
+struct PlanSheet {
+    std::string Name; // empty for the plan of a job without drawings
+    const std::vector<PointList::Point>& Points;
+    const std::vector<LabelStore::Label>& Labels;
+    double Scale; // 1:N the sheet is measured at
+    const DrawingState* Drawing = nullptr;
+    std::shared_ptr<const DrawingSource> Source;
+};
+
+bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const PlanSheet& plan) {
+    const auto& points = plan.Points;
+    const auto& labels = plan.Labels;
     const double r = session.Digitiser().Resolution;
     if (!(r > 0)) return true;
-    // The extent of the figures and labels on the tablet, in mm.
+    // The extent of the figures and labels on the tablet, in mm; with its drawing the whole sheet too,
+    // so that the page is the drawing marked up.
     double left = std::numeric_limits<double>::max(), bottom = left;
     double right = std::numeric_limits<double>::lowest(), top = right;
     auto take = [&](double x, double y) {
@@ -111,14 +123,26 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer) {
     for (const auto& p : points) take(p.X, p.Y);
     for (const auto& l : labels) take(l.X, l.Y);
     if (points.empty() && labels.empty()) return true;
+    const bool underlay = plan.Drawing && plan.Source;
+    if (underlay)
+        for (const auto& [u, v] : {std::pair{0.0, 0.0}, {plan.Drawing->WidthMm, 0.0}, {0.0, plan.Drawing->HeightMm},
+                                   {plan.Drawing->WidthMm, plan.Drawing->HeightMm}}) {
+            const FitPoint c = plan.Drawing->PaperToCounts.Apply({u, v});
+            take(c.X, c.Y);
+        }
     const double pxPerMm = printer.resolution() / 25.4;
     const double pageW = printer.width() / pxPerMm, pageH = printer.height() / pxPerMm;
     const double barRoom = 20; // mm below the plan for the scale bar and its caption
     const double reduction = PlanReduction(right - left, top - bottom, pageW, pageH - barRoom);
-    const double scale = session.Cal().Scale() * reduction;
+    const double scale = plan.Scale * reduction;
     auto X = [&](double counts) { return (counts / r - left) / reduction * pxPerMm; };
     auto Y = [&](double counts) { return (top - counts / r) / reduction * pxPerMm; };
 
+    if (underlay) {
+        const QRectF area(QPointF(X(left * r), Y(top * r)), QPointF(X(right * r), Y(bottom * r)));
+        PrintDrawing(painter, [&](double x, double y) { return QPointF(X(x), Y(y)); }, area.normalized(), *plan.Source,
+                     plan.Drawing->PaperToCounts);
+    }
     painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
     for (std::size_t i = 1; i < points.size(); ++i)
         if (!points[i - 1].End) painter.drawLine(QPointF(X(points[i - 1].X), Y(points[i - 1].Y)),
@@ -138,11 +162,12 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer) {
     painter.drawLine(QPointF(0, y0), QPointF(barMm * pxPerMm, y0));
     for (double t : {0.0, 0.5, 1.0})
         painter.drawLine(QPointF(t * barMm * pxPerMm, y0 - 1.5 * pxPerMm), QPointF(t * barMm * pxPerMm, y0 + 1.5 * pxPerMm));
+    const QString caption = QStringLiteral("0 - %1 %2    Plan at 1:%3")
+                                .arg(QString::fromStdString(numbers::General(barUnits)),
+                                     QString::fromStdString(session.Model().Text("TxtUnits")),
+                                     QString::fromStdString(numbers::General(scale)));
     painter.drawText(QPointF(0, y0 + 6 * pxPerMm),
-                     QStringLiteral("0 - %1 %2    Plan at 1:%3")
-                         .arg(QString::fromStdString(numbers::General(barUnits)),
-                              QString::fromStdString(session.Model().Text("TxtUnits")),
-                              QString::fromStdString(numbers::General(scale))));
+                     plan.Name.empty() ? caption : QString::fromStdString(plan.Name) + QStringLiteral("    ") + caption);
     return true;
 }
 
@@ -193,7 +218,7 @@ std::vector<std::string> ReportSheetTotals(const Session& session) {
     return lines;
 }
 
-bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) {
+bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, const SheetDrawing& sourceOf) {
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
@@ -253,19 +278,36 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer) 
             w.Line(QString::fromStdString(FigureUncertaintyLine(f, units, session.CoverageFactor())));
     }
 
-    if (!session.Points().Points().empty() || session.Labels().Count() > 0) {
+    // A plan page for each sheet that holds something: the job without drawings has its one plan, a job
+    // of drawings a page for each sheet, its drawing in grey under its figures.
+    const auto& book = session.Sheets().Sheets();
+    const bool drawings = std::any_of(book.begin(), book.end(), [](const Sheet& s) { return !s.IsTabletArea(); });
+    for (std::size_t i = 0; i < book.size(); ++i) {
+        const Sheet& sheet = book[i];
+        const bool shown = static_cast<int>(i) == session.Sheets().CurrentIndex();
+        const auto& points = shown ? session.Points().Points() : sheet.Plan;
+        const auto& labels = shown ? session.Labels().Labels() : sheet.Labels;
+        if (points.empty() && labels.empty()) continue;
+        PlanSheet plan{drawings ? SheetName(sheet) : std::string(), points, labels,
+                       shown ? session.Cal().Scale() : sheet.Calibration.Scale.Denominator};
+        if (!sheet.IsTabletArea()) {
+            plan.Drawing = shown ? &session.Drawings().State() : &sheet.Drawing;
+            if (sourceOf) plan.Source = sourceOf(sheet);
+        }
+        if (!(plan.Scale > 0)) plan.Scale = session.Cal().Scale();
         if (!printer.newPage()) {
             painter.end();
             return false;
         }
-        PrintPlanPage(session, painter, printer);
+        PrintPlanPage(session, painter, printer, plan);
     }
     return painter.end();
 }
 
-QString PrintReport(Session& session, const QString& jobName, QWidget* parent, const PrintDestination& destination) {
+QString PrintReport(Session& session, const QString& jobName, QWidget* parent, const PrintDestination& destination,
+                    const SheetDrawing& sourceOf) {
     return PrintDocument(session, parent, destination, QStringLiteral("Kestrava-report"),
-                         [&](QPrinter& printer) { return PrintReportTo(session, jobName, printer); });
+                         [&](QPrinter& printer) { return PrintReportTo(session, jobName, printer, sourceOf); });
 }
 
 } // namespace kestrava

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,20 @@ class QWidget;
 
 namespace kestrava {
 
+class DrawingSource;
 class Session;
+struct Sheet;
+
+// The drawing of a sheet for printing, or null when it cannot be had.
+using SheetDrawing = std::function<std::shared_ptr<const DrawingSource>(const Sheet& sheet)>;
 
 // File > Print Report: a heading (job, date and time, scale, units), the figures table, the totals of
 // each accumulator and of cut and fill, then the plan on a page of its own, to a stated scale, with a
-// scale bar. Sent as Print Data is: the default printer, else a PDF file.
+// scale bar; in a job of drawings a page for each sheet, its drawing in grey under its figures. Sent as
+// Print Data is: the default printer, else a PDF file.
 QString PrintReport(Session& session, const QString& jobName, QWidget* parent,
-                    const PrintDestination& destination = {});
-bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer);
+                    const PrintDestination& destination = {}, const SheetDrawing& sourceOf = {});
+bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, const SheetDrawing& sourceOf = {});
 
 // The heading and totals lines of the report, in order.
 std::vector<std::string> ReportHeading(const Session& session, const std::string& jobName, const std::string& when);

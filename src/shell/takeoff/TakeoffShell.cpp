@@ -97,6 +97,7 @@ TakeoffShell::~TakeoffShell() {
 }
 
 void TakeoffShell::UseDrawings(DrawingCommands& drawings) {
+    drawings_ = &drawings;
     jobs_->CurrentDrawing = [this](const QString& folder) -> std::optional<JobDrawing> {
         const DrawingState& d = session_.Drawings().State();
         if (!d.Open()) return std::nullopt;
@@ -125,7 +126,10 @@ bool TakeoffShell::Run(const std::string& name) {
     if (name == "MnuFigures") ToggleFigures();
     else if (name == "MnuExportFigures") Export();
     else if (name == "MnuCopyFigures") CopyFigures();
-    else if (name == "MnuPrintReport") PrintReport(session_, JobName(), window_, ReportDestination);
+    else if (name == "MnuPrintReport")
+        PrintReport(session_, JobName(), window_, ReportDestination, [this](const Sheet& sheet) {
+            return drawings_ ? drawings_->SourceFor(sheet) : nullptr;
+        });
     else return false;
     return true;
 }

@@ -60,6 +60,7 @@ private:
     QtJobFiles files_;
     std::unique_ptr<JobCommands> jobs_;
     FiguresWindow* figures_ = nullptr;
+    DrawingCommands* drawings_ = nullptr; // the sheets' drawings, for the report
 };
 
 } // namespace kestrava
