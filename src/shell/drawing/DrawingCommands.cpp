@@ -187,7 +187,8 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
 
     // Kept first, so that the session's showing of the sheet finds it instead of reading the file again.
     kept_.insert(kept_.begin(), {state.Path, state.Page, opened.Source});
-    if (!session_.OpenSheet(std::move(state))) {
+    // The page's own scales (a PDF's viewports) are taken when it first becomes a sheet.
+    if (!session_.OpenSheet(std::move(state), opened.Scales)) {
         kept_.erase(kept_.begin());
         return false;
     }
