@@ -5,6 +5,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -14,7 +15,19 @@ namespace kestrava {
 namespace {
 
 bool Number(QPDFObjectHandle value, double& out) {
-    return value.isNumber() && value.getValueAsNumber(out);
+    if (value.isInteger()) {
+        out = static_cast<double>(value.getIntValue());
+        return true;
+    }
+    if (!value.isReal()) return false;
+    // The library reads a real through the process locale, so under a decimal comma "0.035" would be 0:
+    // its text is read here with "." whatever the locale.
+    const std::string text = value.getRealValue();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin; // PDF allows it, the reader below does not
+    const auto [stop, error] = std::from_chars(begin, end, out);
+    return error == std::errc() && stop == end;
 }
 
 bool Box(QPDFObjectHandle value, PdfBox& out) {
