@@ -136,6 +136,7 @@ void MeasuringLoop::AfterPress(int b) {
                                               ? std::string("Waiting")
                                               : QualityGuard::StatusText(FigureName(letter), issues));
         }
+        if (ended && FigureEnded) FigureEnded();
     }
     NextPass();
 }
@@ -172,7 +173,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
             p_.Plan.DrawSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
         }
     } else if (s.MeasureStatus == "Waiting") {
-        if (MayStartFigure && !MayStartFigure()) {
+        if (MayStartFigure && !MayStartFigure(point)) {
             p_.Reader.WaitForRelease(then);
             return true;
         }
@@ -266,6 +267,7 @@ void MeasuringLoop::DropFigure(int count) {
     s.StartButton = 0;
     s.MeasureStatus = "Waiting";
     p_.Model.SetText("TxtStatus", "Waiting");
+    if (FigureEnded) FigureEnded();
 }
 
 } // namespace kestrava

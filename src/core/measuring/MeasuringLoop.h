@@ -52,8 +52,12 @@ public:
     // the press is ignored). Returns false when the press was ignored.
     bool ProcessPoint(DigitiserPoint p, const std::function<void()>& then);
 
-    // Asked when a press would begin a figure: false ignores the press (what is missing is asked for).
-    std::function<bool()> MayStartFigure;
+    // Asked when a press at this point would begin a figure: false ignores the press (what is missing is
+    // asked for); true begins it, with whatever scale the owner put in force for it.
+    std::function<bool(const TabletPoint& first)> MayStartFigure;
+    // Runs whenever the figure being traced is over: finished, taken as another tracing, refused or
+    // abandoned (after FigureFinished, so the figure was recorded with its own scale).
+    std::function<void()> FigureEnded;
     // Runs after a figure was finished and lettered (not for an outline too small to count).
     std::function<void()> FigureFinished;
     // Asked when a figure is finished, before it is measured: true takes it as another tracing of the

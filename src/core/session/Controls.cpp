@@ -136,6 +136,9 @@ std::vector<MenuItem> BuildMenu() {
              // the scale in force against a known dimension.
              Item("MnuScaleFit", "Scale from Control &Points...", 7),
              Item("MnuCheckDimension", "Check &Dimension...", 7),
+             // Parts of a sheet with a scale of their own: a detail at 1:20 beside the plan at 1:100.
+             Item("MnuNewScaleRegion", "New Scale Re&gion", 7),
+             Item("MnuDeleteScaleRegion", "Delete Scale Regio&n...", 7),
              Sub("MnuUnits", "&Units", 6, units), Sub("MnuSlope", "&Slope Correction", 8, slope),
              Item("MnuDepth", "&Depth or Interval...", 9), Item("MnuRate", "&Rate...", 24),
              Item("MnuBeeps", "&Beeps"), registerDrawing,

@@ -60,14 +60,16 @@ Session::Session(SessionServices services)
       edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
-            [this] { Exit(); }) {
+            [this] { Exit(); }),
+      corners_(reader_, digitiser_, services.Plan) {
     DeclareControls(model_);
     results_.SetFigureBook(&figures_);
     loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
     loop_.FigureFinished = [this] { FigureFinished(); };
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
-    loop_.MayStartFigure = [this] { return MayStartFigure(); };
+    loop_.MayStartFigure = [this](const TabletPoint& first) { return MayStartFigure(first); };
+    loop_.FigureEnded = [this] { FigureEnded(); };
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
@@ -134,6 +136,8 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuRepeatFigure") RepeatLastFigure();
     else if (name == "MnuLabel") AddLabel();
     else if (name == "MnuCheckDimension") CheckDimension();
+    else if (name == "MnuNewScaleRegion") NewScaleRegion();
+    else if (name == "MnuDeleteScaleRegion") DeleteScaleRegion();
     else if (name == "MnuTabletReset") link_.ResetTablet();
     else if (name == "MnuBeeps") ToggleBeeps();
     else if (name == "MnuLengthMode") ToggleLengthMode();
@@ -209,6 +213,8 @@ void Session::ViewChanged() {
 }
 
 void Session::DrawingChanged() {
+    // Registered or shown anew, the sheet's regions lie where its drawing lies.
+    ShowRegions();
     // A new sheet is shown whole.
     plan_.View().Fit();
     ViewChanged();
@@ -331,8 +337,9 @@ void Session::OnLabelClick(double x, double y) {
     });
 }
 
-void Session::CalculateScale() {
-    calibration_.MarkScaleCalculated(true);
+void Session::CalculateScale(std::function<void(double scale)> use) {
+    // A scale worked out for something else (a scale region) leaves the sheet's scale and its menu alone.
+    if (!use) calibration_.MarkScaleCalculated(true);
     if (!digitiser_.Running) {
         services_.Dialogs.Message("You must start communications with the digitiser before calculating the scale",
                                   "START not pressed");
@@ -349,7 +356,7 @@ void Session::CalculateScale() {
                        ") between these two points then press <Enter> (or click on OK)."};
     capture_.Begin(
         services_.ScaleDialog, texts, [this] { return model_.Text("TxtUnits"); },
-        [this](const CaptureResult& r) {
+        [this, use](const CaptureResult& r) {
             services_.Hooks.SetWindowBackground(colours::WindowGrey);
             const double d = Distance(r.First, r.Second);
             if (d == 0) {
@@ -359,7 +366,9 @@ void Session::CalculateScale() {
             } else {
                 const double t = r.Value / d * digitiser_.Resolution;
                 const double scale = t * 1000 / calibration_.UnitsPerMetre();
-                if (UsableScale(scale)) {
+                if (UsableScale(scale) && use) {
+                    use(scale);
+                } else if (UsableScale(scale)) {
                     calibration_.LeaveFit();
                     calibration_.SetScale(scale);
                     calibration_.MarkScaleCalculated(false);

@@ -20,6 +20,7 @@
 #include "core/measuring/QualityGuard.h"
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
+#include "core/session/RegionCorners.h"
 #include "core/sheets/SheetBook.h"
 #include "core/sheets/SheetTotals.h"
 #include "digitiser/DigitiserReader.h"
@@ -30,6 +31,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DisplayModel.h"
 #include "platform/Listeners.h"
+#include "platform/PageViewports.h"
 #include "platform/Profile.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsRecord.h"
@@ -38,6 +40,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrava {
@@ -121,7 +124,9 @@ public:
     // going to a sheet puts its calibration, drawing, figures and labels in force. False when the sheet
     // cannot be changed now (a figure is being traced: the user is told).
     const SheetBook& Sheets() const { return sheets_; }
-    bool OpenSheet(DrawingState drawing);
+    // `stated`: the scales the page states itself (a PDF's viewports), taken when the page first becomes a
+    // sheet: one covering the page is the sheet's scale, the others its scale regions.
+    bool OpenSheet(DrawingState drawing, const PageScales& stated = {});
     bool ShowSheet(int index);
     // Removes the shown sheet (its figures too, once the user agrees); the last one gone, the job is the
     // bare tablet area again.
@@ -183,7 +188,8 @@ private:
     std::optional<CountRect> FiguresExtent() const;
     void AddLabel();
     void OnLabelClick(double x, double y);
-    void CalculateScale();
+    // `use`: the scale worked out goes there instead of into force (a scale region's).
+    void CalculateScale(std::function<void(double scale)> use = {});
     void CheckDimension();
     void UserDefinedScale();
     void CalculateSlope();
@@ -205,8 +211,22 @@ private:
     Sheet ShownSheet() const;
     void ParkSheet();
     void UnparkSheet();
-    // A figure is about to begin: false when the sheet has no scale yet (the user is asked for one).
-    bool MayStartFigure();
+    // A figure is about to begin at this point: false when it has no scale yet (the user is asked for one);
+    // true puts the scale of the region holding the point in force for the figure.
+    bool MayStartFigure(const TabletPoint& first);
+    // The figure is over: the sheet's scale is back in force after a region's.
+    void FigureEnded();
+    // A point of the plan in the shown sheet's millimetres; none on the tablet area.
+    std::optional<FitPoint> SheetMm(const TabletPoint& counts) const;
+    // The regions the drawing states, and the status box saying what was taken and what left out.
+    void TakeStatedScales(const PageScales& stated);
+    // Settings > New Scale Region: two corners on the plan, then the region's scale the usual ways.
+    void NewScaleRegion();
+    void RegionCornersTaken(const TabletPoint& first, const TabletPoint& second);
+    void AddRegion(ScaleRegion region, ScaleOrigin origin, double scale);
+    void DeleteScaleRegion();
+    // The shown sheet's regions onto the plan.
+    void ShowRegions();
     void AskSheetScale();
     void ShowSheetScale();
     // Next Sheet, Previous Sheet and Close Sheet are enabled where there is a sheet to go to or close.
@@ -240,6 +260,9 @@ private:
     MeasuringLoop loop_;
     SheetBook sheets_;
     Listeners sheetListeners_;
+    RegionCorners corners_;
+    // The scale in force before a region's was put in force for the figure being traced.
+    std::optional<double> scaleBeforeRegion_;
     bool askingScale_ = false;
     bool jobDrawingPending_ = false; // a job was restored whose drawing the shell opens next
     bool labelWait_ = false;

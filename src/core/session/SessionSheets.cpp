@@ -73,7 +73,7 @@ void Session::ShowSheetMenus() {
 
 FigureSheets Session::FigureSheetNames() const { return kestrava::FigureSheetNames(sheets_); }
 
-bool Session::OpenSheet(DrawingState drawing) {
+bool Session::OpenSheet(DrawingState drawing, const PageScales& stated) {
     if (digitiser_.MeasureStatus == "Measuring") {
         services_.Dialogs.Message("Finish or cancel the figure being traced before opening another drawing.",
                                   "Open Drawing");
@@ -111,6 +111,7 @@ bool Session::OpenSheet(DrawingState drawing) {
         sheet.Calibration.Depth = calibration_.Depth();
     }
     UnparkSheet();
+    if (opening.Added) TakeStatedScales(stated);
     return true;
 }
 
@@ -154,6 +155,8 @@ bool Session::CloseSheet() {
 }
 
 void Session::ScaleChosen(ScaleOrigin origin, const std::string& from) {
+    // Set while a figure is traced in a region, it is the sheet's from now on: nothing to put back.
+    scaleBeforeRegion_.reset();
     sheets_.Current().Calibration.Scale = {calibration_.Scale(), origin, from};
     ShowSheetScale();
     sheetListeners_.Tell();
@@ -171,8 +174,18 @@ void Session::ShowSheetScale() {
     model_.SetVisible("TxtFit", true);
 }
 
-bool Session::MayStartFigure() {
+bool Session::MayStartFigure(const TabletPoint& first) {
     const Sheet& sheet = sheets_.Current();
+    // A fit in force on the sheet maps every point itself: it wins over the regions.
+    if (!calibration_.ActiveFit()) {
+        const std::optional<FitPoint> mm = SheetMm(first);
+        if (const ScaleRegion* region = mm ? sheets_.RegionAt(mm->X, mm->Y) : nullptr) {
+            scaleBeforeRegion_ = calibration_.Scale();
+            calibration_.SetScale(region->Scale.Denominator);
+            model_.SetText("TxtFit", ScaleText(region->Scale.Denominator) + " in " + region->Name);
+            return true;
+        }
+    }
     if (sheet.Calibration.Scale.Origin != ScaleOrigin::None || calibration_.ActiveFit()) return true;
     // Asked once the press is over, from the event loop: not while the button is still down.
     if (!askingScale_) {

@@ -113,12 +113,16 @@ void SheetBook::Close(int index) {
 }
 
 SheetScale SheetBook::ScaleAt(double xMm, double yMm) const {
-    const Sheet& sheet = Current();
+    const ScaleRegion* region = RegionAt(xMm, yMm);
+    return region ? region->Scale : Current().Calibration.Scale;
+}
+
+const ScaleRegion* SheetBook::RegionAt(double xMm, double yMm) const {
     const ScaleRegion* best = nullptr;
-    for (const ScaleRegion& region : sheet.Regions)
+    for (const ScaleRegion& region : Current().Regions)
         if (Usable(region.Scale) && region.Holds(xMm, yMm) && (!best || region.AreaMm2() < best->AreaMm2()))
             best = &region;
-    return best ? best->Scale : sheet.Calibration.Scale;
+    return best;
 }
 
 std::vector<SheetBook::Offer> SheetBook::ScaleOffers() const {

@@ -40,6 +40,8 @@ class SheetBook {
     // The scale a figure starting at this point of the current sheet is measured at: the smallest
     // region that holds it, else the sheet's own.
     SheetScale ScaleAt(double xMm, double yMm) const;
+    // That smallest region, or none.
+    const ScaleRegion* RegionAt(double xMm, double yMm) const;
     // The other sheets whose scale is set, as a sheet without one offers them: "Use 1:100 from
     // plan-a1.pdf page 2".
     struct Offer {

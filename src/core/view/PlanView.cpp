@@ -5,6 +5,11 @@
 
 namespace kestrava {
 
+namespace {
+// Light and thin, so the region is seen without hiding the drawing or the figures.
+constexpr Rgb RegionColour{150, 180, 225};
+} // namespace
+
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
     : surface_(surface), state_(state), points_(points), labels_(labels) {}
 
@@ -26,10 +31,23 @@ void PlanView::Prepare() {
     surface_.SetPenMode(PenMode::Copy);
     const double r = state_.Resolution;
     surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    DrawRegions();
     // A job opened before Start has its figures shown again on the fresh tablet.
     if (points_.Count() > 0) DrawStored();
     surface_.SetPenMode(PenMode::Xor);
     surface_.Refresh();
+}
+
+void PlanView::DrawRegions() {
+    for (const PlanRegion& region : regions_) {
+        const auto& c = region.Corners;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const TabletPoint& a = c[i];
+            const TabletPoint& b = c[(i + 1) % c.size()];
+            surface_.Line(a.X, a.Y, b.X, b.Y, RegionColour);
+        }
+        surface_.Text(c[0].X, c[0].Y, region.Text, RegionColour);
+    }
 }
 
 void PlanView::DrawStored() {
@@ -49,6 +67,7 @@ bool PlanView::Redraw() {
     surface_.SetPenMode(PenMode::Copy);
     const double r = state_.Resolution;
     surface_.FillRect(0, 0, state_.TabletWidth * r, state_.TabletHeight * r, colours::White);
+    DrawRegions();
     DrawStored();
     surface_.SetPenMode(PenMode::Xor);
     for (const auto& label : labels_.Labels()) DrawLabelAt(label.Text, label.X, label.Y);

@@ -5,10 +5,19 @@
 #include "digitiser/DigitiserState.h"
 #include "platform/Surface.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrava {
+
+// A scale region as the plan shows it: its corners in counts (a registered sheet may lie turned) and
+// its scale, written at its first corner.
+struct PlanRegion {
+    std::array<TabletPoint, 4> Corners;
+    std::string Text; // "1:20"
+};
 
 // The live drawing of the tablet on the main window: frame, white tablet area, figures, letters and
 // labels. The cursor and rubber band are drawn by the reader.
@@ -21,6 +30,9 @@ public:
     CountRect Content() const;
     void SetDrawingExtent(std::optional<CountRect> extent) { drawing_ = extent; }
     void SetFiguresExtent(std::optional<CountRect> extent) { figures_ = extent; }
+    // The shown sheet's scale regions, drawn faintly under the figures.
+    void SetRegions(std::vector<PlanRegion> regions) { regions_ = std::move(regions); }
+    const std::vector<PlanRegion>& Regions() const { return regions_; }
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -43,6 +55,7 @@ public:
 
 private:
     void DrawStored();
+    void DrawRegions();
 
     Surface& surface_;
     DigitiserState& state_;
@@ -52,6 +65,7 @@ private:
     ViewTransform view_;
     std::optional<CountRect> drawing_;
     std::optional<CountRect> figures_;
+    std::vector<PlanRegion> regions_;
 };
 
 } // namespace kestrava

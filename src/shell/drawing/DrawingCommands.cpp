@@ -241,7 +241,8 @@ bool DrawingCommands::Show(const QString& path, DrawingState state, const drawin
 
     // Kept first, so that the session's showing of the sheet finds it instead of reading the file again.
     kept_.insert(kept_.begin(), {state.Path, state.Page, opened.Source});
-    if (!session_.OpenSheet(std::move(state))) {
+    // The page's own scales (a PDF's viewports) are taken when it first becomes a sheet.
+    if (!session_.OpenSheet(std::move(state), opened.Scales)) {
         kept_.erase(kept_.begin());
         return false;
     }
