@@ -211,5 +211,23 @@ TEST_F(ScaleRegionsTest, ViewportsSmallerThanThePageAreItsRegions) {
     EXPECT_EQ(session->Sheets().Current().Regions.size(), 1u);
 }
 
+// A sheet's regions are the job's: saved (as a job of version 2, even of one sheet) and opened again.
+TEST_F(ScaleRegionsTest, RegionsAreKeptInTheJob) {
+    PlanAt100();
+    DragRegion(2000, 200, 3000, 1200, "20");
+    const JsonValue saved = JobToJson(session->CaptureJob(), "");
+    EXPECT_EQ(saved.Find("version")->AsNumber(), 2);
+    const Job job = JobFromJson(saved);
+    Make();
+    session->Command("Command1");
+    session->RestoreJob(job);
+    ASSERT_TRUE(session->OpenSheet(Page("/d/plan.pdf")));
+    ASSERT_EQ(session->Sheets().Current().Regions.size(), 1u);
+    EXPECT_EQ(session->Sheets().Current().Regions[0].Scale.Denominator, 20);
+    for (const auto& [x, y] : {std::pair{2100.0, 300.0}, {2200.0, 300.0}, {2200.0, 400.0}, {2100.0, 400.0}, {2100.0, 300.0}})
+        Click(x, y);
+    EXPECT_NEAR(*Last().Area, 0.04, 1e-9) << "10 mm squared at 1:20";
+}
+
 } // namespace
 } // namespace kestrava::testing

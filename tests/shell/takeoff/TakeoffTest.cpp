@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -695,6 +696,48 @@ TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
         EXPECT_NE(text.find(area), std::string::npos) << area;
     }
+}
+
+// A job of two sheets: a plan page for each, named and at its own scale, its drawing printed under its
+// figures (as images on that page; a job without drawings prints none).
+TEST_F(TakeoffTest, ReportPrintsEachSheetWithItsDrawingUnderItsFigures) {
+    drawing_maker::Sheet set;
+    set.Pages = 2;
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), set));
+    Start();
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{0, 1}; }, {}});
+    S().Command("Command1");
+    ASSERT_TRUE(window_->Drawings().Open(Path("set.pdf")));
+    S().Command("MnuScale1_5"); // page 2 at 1:50
+    Square(600, 500, 1000);
+    ASSERT_TRUE(S().ShowSheet(0));
+    S().Command("MnuScale1_6"); // page 1 at 1:100
+    Square(600, 500, 1000);
+    QDir().mkpath(Path("reports"));
+    T().ReportDestination = {false, Path("reports")};
+    window_->RunCommand("MnuPrintReport");
+    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdf = QDir(Path("reports")).filePath(pdfs[0]);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pages = words.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3) << words.toStdString();
+    EXPECT_TRUE(pages[pages.size() - 2].contains(QStringLiteral("set.pdf page 1"))) << pages[pages.size() - 2].toStdString();
+    EXPECT_TRUE(pages[pages.size() - 1].contains(QStringLiteral("set.pdf page 2"))) << pages[pages.size() - 1].toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Totals by sheet:")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    QSet<int> withImages;
+    for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 1) withImages.insert(cells[0].toInt());
+    }
+    EXPECT_TRUE(withImages.contains(static_cast<int>(pages.size()) - 1)) << "page 1's drawing under its figures";
+    EXPECT_TRUE(withImages.contains(static_cast<int>(pages.size()))) << "page 2's drawing under its figures";
 }
 
 // Each figure's plus-minus in the list beside its values, in the units the list shows, the same the
