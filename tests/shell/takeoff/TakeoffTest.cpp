@@ -4,6 +4,7 @@
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
 #include "shell/drawing/DrawingCommands.h"
+#include "shell/plan/DrawingLayer.h"
 #include "shell/takeoff/FiguresWindow.h"
 #include "shell/history/HistoryWindow.h"
 #include "shell/history/HistoryWindows.h"
@@ -738,6 +739,52 @@ TEST_F(TakeoffTest, ReportPrintsEachSheetWithItsDrawingUnderItsFigures) {
     }
     EXPECT_TRUE(withImages.contains(static_cast<int>(pages.size()) - 1)) << "page 1's drawing under its figures";
     EXPECT_TRUE(withImages.contains(static_cast<int>(pages.size()))) << "page 2's drawing under its figures";
+}
+
+// Page 1 at 1:100 and page 2 at 1:50, a 100 mm square traced on each: each reads its own page's area;
+// going back and forth shows each sheet's scale and figures; Save Job, quit, Open Job brings both back;
+// the CSV, read by a standard reader, names each figure's sheet.
+TEST_F(TakeoffTest, ATwoPageJobKeepsEachPagesScaleAndFiguresThroughSaveAndOpen) {
+    drawing_maker::Sheet set;
+    set.Pages = 2;
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), set));
+    Start();
+    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{0, 1}; }, {}});
+    S().Command("Command1");
+    ASSERT_TRUE(window_->Drawings().Open(Path("set.pdf")));
+    S().Command("MnuScale1_5"); // page 2 at 1:50
+    Square(600, 500, 1000);     // 100 mm: 5 m a side
+    ASSERT_TRUE(S().ShowSheet(0));
+    S().Command("MnuScale1_6"); // page 1 at 1:100
+    Square(600, 500, 1000);     // 10 m a side
+    ASSERT_EQ(S().Figures().Figures().size(), 2u);
+    EXPECT_DOUBLE_EQ(*S().Figures().Figures()[0].Area, 25);
+    EXPECT_DOUBLE_EQ(*S().Figures().Figures()[1].Area, 100);
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("set.kestrava")));
+
+    Start(); // quit and start again
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("set.kestrava")));
+    ASSERT_EQ(S().Sheets().Sheets().size(), 2u);
+    EXPECT_EQ(S().Sheets().CurrentIndex(), 0);
+    EXPECT_EQ(S().Model().Text("TxtScale"), "1:100");
+    EXPECT_EQ(S().Points().Count(), 5) << "page 1 shows its own figure only";
+    EXPECT_TRUE(window_->Drawings().Layer().Active());
+    ASSERT_TRUE(S().ShowSheet(1));
+    EXPECT_EQ(S().Model().Text("TxtScale"), "1:50");
+    EXPECT_EQ(S().Points().Count(), 5);
+    EXPECT_EQ(S().Drawings().State().Page, 1);
+    S().Command("Command1");
+    Square(2000, 500, 1000);
+    EXPECT_DOUBLE_EQ(*S().Figures().Figures().back().Area, 25) << "page 2 measures at its own 1:50 after reopening";
+
+    ASSERT_TRUE(T().ExportTo(Path("figures.csv"), false));
+    const auto rows = ReadWithPython(dir_.File("figures.csv"), ",");
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_GT(rows[0].size(), 1u);
+    EXPECT_EQ(rows[0][1], "Sheet");
+    EXPECT_EQ(rows[1][1], "set.pdf page 2");
+    EXPECT_EQ(rows[2][1], "set.pdf page 1");
+    EXPECT_EQ(rows[3][1], "set.pdf page 2");
 }
 
 // Each figure's plus-minus in the list beside its values, in the units the list shows, the same the
