@@ -787,6 +787,37 @@ TEST_F(TakeoffTest, ATwoPageJobKeepsEachPagesScaleAndFiguresThroughSaveAndOpen) 
     EXPECT_EQ(rows[3][1], "set.pdf page 2");
 }
 
+// A job whose other sheet's drawing is gone opens, that sheet marked missing with its figures kept;
+// going to it says so and keeps them.
+TEST_F(TakeoffTest, ASheetWhoseDrawingIsGoneIsMarkedMissingAndKeepsItsFigures) {
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("a.pdf"), {}));
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("b.pdf"), {}));
+    Start();
+    S().Command("Command1");
+    ASSERT_TRUE(window_->Drawings().Open(Path("b.pdf")));
+    S().Command("MnuScale1_6");
+    Square(600, 500, 1000);
+    ASSERT_TRUE(window_->Drawings().Open(Path("a.pdf")));
+    S().Command("MnuScale1_6");
+    Square(600, 500, 500);
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("two.kestrava")));
+    ASSERT_TRUE(QFile::remove(Path("b.pdf")));
+
+    Start();
+    dialogs_.Log.clear();
+    ASSERT_TRUE(T().Jobs().OpenFile(Path("two.kestrava")));
+    EXPECT_TRUE(dialogs_.Log.empty()) << "the shown sheet's drawing is there: nothing to ask";
+    ASSERT_EQ(S().Sheets().Sheets().size(), 2u);
+    EXPECT_TRUE(S().Sheets().Sheets()[0].Missing);
+    EXPECT_FALSE(S().Sheets().Sheets()[1].Missing);
+    EXPECT_EQ(S().Figures().Figures().size(), 2u);
+    ASSERT_TRUE(S().ShowSheet(0));
+    ASSERT_FALSE(dialogs_.Messages().empty());
+    EXPECT_NE(dialogs_.Messages().back().find("Its figures are kept."), std::string::npos) << dialogs_.Messages().back();
+    EXPECT_EQ(S().Points().Count(), 5) << "its figure is still on its plan";
+    EXPECT_EQ(S().Model().Text("TxtScale"), "1:100");
+}
+
 // Each figure's plus-minus in the list beside its values, in the units the list shows, the same the
 // box gave for it when it was finished; a line has no area to be uncertain about; the CSV carries
 // the column.
