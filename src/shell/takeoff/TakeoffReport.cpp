@@ -289,7 +289,7 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
         const auto& labels = shown ? session.Labels().Labels() : sheet.Labels;
         if (points.empty() && labels.empty()) continue;
         PlanSheet plan{drawings ? SheetName(sheet) : std::string(), points, labels,
-                       shown ? session.Cal().Scale() : sheet.Calibration.Scale.Denominator};
+                       shown ? session.Cal().Scale() : sheet.Calibration.Scale.Denominator, nullptr, nullptr};
         if (!sheet.IsTabletArea()) {
             plan.Drawing = shown ? &session.Drawings().State() : &sheet.Drawing;
             if (sourceOf) plan.Source = sourceOf(sheet);
