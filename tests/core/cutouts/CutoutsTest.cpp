@@ -179,5 +179,22 @@ TEST_F(CutoutsTest, AJobKeepsItsCutOutsAndIsWrittenAsVersionTwoOnlyWithThem) {
     EXPECT_EQ(JobToJson(session->CaptureJob(), "now"), document);
 }
 
+// The plan shows the cut-out as dashes along its edges, inside the figure, after a repaint too; its
+// undo takes them off.
+TEST_F(CutoutsTest, ThePlanDrawsACutOutDashedInsideItsFigure) {
+    Room();
+    auto onColumnEdge = [this] {
+        int dashes = 0;
+        for (const auto& l : surface.Shown)
+            if (l.Y1 == 500 && l.Y2 == 500 && l.X1 >= 500 && l.X2 <= 700 && l.X2 - l.X1 < 200) ++dashes;
+        return dashes;
+    };
+    CutOut(Box(500, 500, 200));
+    session->Command("MnuClearScreen");
+    EXPECT_GT(onColumnEdge(), 3); // dashes, not the whole edge
+    session->Command("MnuUndo");
+    EXPECT_EQ(onColumnEdge(), 0);
+}
+
 } // namespace
 } // namespace kestrava::testing
