@@ -34,6 +34,14 @@ struct FigureCalibration {
     std::vector<DistancePair> FitDistances;
 };
 
+// An outline traced inside an area figure whose area is deducted from it (a column in a room). Its
+// values are in its figure's units; its points are tablet counts, closed on the first.
+struct Cutout {
+    std::vector<TabletPoint> Points;
+    double Area = 0;   // deducted from the figure's area (slope included, as the figure's)
+    double Length = 0; // its edges, added to the figure's length only where they count
+};
+
 // One finished, lettered figure: what the figures list, the job file, the CSV and the report read.
 // Values are in the figure's own units (Calibration.Units); a value that does not apply is empty.
 struct Figure {
@@ -51,6 +59,13 @@ struct Figure {
     std::vector<QualityIssue> Issues;
     // How far its values can be trusted, from the tablet's accuracy and the calibration.
     FigureUncertainty Uncertainty;
+    // What is cut out of an outline; Area, Volume and Derived are what is left (net).
+    std::vector<Cutout> Cutouts;
 };
+
+// The cut-outs' area together, and the outline's area before they were taken off.
+double Deductions(const Figure& figure);
+std::optional<double> GrossArea(const Figure& figure);
+bool AnyCutouts(const std::vector<Figure>& figures);
 
 } // namespace kestrava

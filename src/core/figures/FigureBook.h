@@ -25,6 +25,12 @@ public:
     int Count() const { return static_cast<int>(figures_.size()); }
     const Figure* FindLetter(int letter) const;
     int IndexOfLetter(int letter) const; // -1 when no figure has it
+    // A figure to change in place (its cut-outs); FigureChanged() tells the listeners afterwards.
+    Figure* FindLetter(int letter) {
+        const int i = IndexOfLetter(letter);
+        return i < 0 ? nullptr : &figures_[static_cast<std::size_t>(i)];
+    }
+    void FigureChanged() { Changed(); }
 
     // A finished figure; it is also the one the next Add or Subtract counts.
     void Record(Figure figure);
@@ -45,6 +51,8 @@ public:
     // Takes a figure out of the list; its deletion can be undone until the book is cleared.
     Figure Remove(int index, std::size_t pointIndex);
     bool CanUndoDeletion() const { return !deletions_.empty(); }
+    // How many deletions Undo could bring back: an edit made since tells by it whether it came later.
+    std::size_t DeletionCount() const { return deletions_.size(); }
     // The last deletion, taken off the undo stack; the caller puts the figure back.
     Deletion TakeLastDeletion();
     // The deletion Undo would bring back next; null when there is none.

@@ -1,5 +1,6 @@
 #include "core/figures/FigureCsv.h"
 
+#include "core/figures/Cutouts.h"
 #include "platform/Numbers.h"
 
 #include <charconv>
@@ -58,7 +59,8 @@ std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& un
     std::string text;
     const std::string sep(1, form.Separator);
     bool first = true;
-    for (const FigureColumn& column : FigureColumns(units, sheets)) {
+    const bool deductions = AnyCutouts(figures);
+    for (const FigureColumn& column : FigureColumns(units, sheets, deductions)) {
         if (!first) text += sep;
         first = false;
         text += Field(column.Unit.empty() ? column.Title : column.Title + " [" + column.Unit + "]", form);
@@ -66,7 +68,7 @@ std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& un
     text += "\r\n";
     for (const Figure& f : figures) {
         first = true;
-        for (const FigureCell& cell : FigureRow(f, units, sheets)) {
+        for (const FigureCell& cell : FigureRow(f, units, sheets, deductions)) {
             if (!first) text += sep;
             first = false;
             text += cell.IsNumber ? NumberField(cell, form) : Field(cell.Text, form);

@@ -1,6 +1,7 @@
 #include "core/figures/FigureTable.h"
 
 #include "calibration/ScaleText.h"
+#include "core/figures/Cutouts.h"
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
 #include "platform/Numbers.h"
@@ -38,7 +39,7 @@ std::string ScaleText(const FigureCalibration& c) {
 
 } // namespace
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets) {
+std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets, bool deductions) {
     std::vector<FigureColumn> columns{
         {"figure", "Figure", ""},
         {"kind", "Kind", ""},
@@ -56,12 +57,17 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets&
         {"length_uncertainty", "\u00b1 Length", u.Length},
         {"area_uncertainty", "\u00b1 Area", u.Area},
     };
+    if (deductions) {
+        // The area column stays the one the totals read; it is what is left after the cut-outs.
+        columns[3].Title = "Net";
+        columns.insert(columns.begin() + 3, {{"gross", "Gross", u.Area}, {"deductions", "Deductions", u.Area}});
+    }
     // Beside the figure's name: which drawing it was traced on.
     if (!sheets.empty()) columns.insert(columns.begin() + 1, {"sheet", "Sheet", ""});
     return columns;
 }
 
-std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets) {
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets, bool deductions) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
     std::vector<FigureCell> row{
         TextCell(FigureName(f.Letter)),
@@ -80,6 +86,10 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const Fi
         NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3, 3),
         NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3, 3),
     };
+    if (deductions) {
+        const std::optional<double> cut = f.Area ? std::optional<double>(Deductions(f)) : std::nullopt;
+        row.insert(row.begin() + 3, {NumberCell(Scaled(GrossArea(f), k * k), 1), NumberCell(Scaled(cut, k * k), 1)});
+    }
     if (!sheets.empty()) {
         const auto sheet = sheets.find(f.Sheet);
         row.insert(row.begin() + 1, TextCell(sheet == sheets.end() ? std::string() : sheet->second));

@@ -39,8 +39,12 @@ struct FigureCell {
 // Empty: the job has no drawing, and the table has no Sheet column (it is as it always was).
 using FigureSheets = std::map<int, std::string>;
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& units, const FigureSheets& sheets = {});
-std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units, const FigureSheets& sheets = {});
+// `deductions`: a figure of the job has cut-outs, and the area shows as Gross, Deductions and Net (see
+// AnyCutouts); without, the table is as it always was.
+std::vector<FigureColumn> FigureColumns(const TableUnits& units, const FigureSheets& sheets = {},
+                                        bool deductions = false);
+std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units, const FigureSheets& sheets = {},
+                                  bool deductions = false);
 // A cell as the list and the report show it: "0.0" or "0.00", with the decimals it needs to keep its
 // significant digits ("0.01230" hectares, never "0.0"), "n/a" for a value that does not apply.
 std::string ShownCell(const FigureCell& cell);

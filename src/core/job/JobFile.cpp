@@ -3,6 +3,7 @@
 #include "core/job/JobJson.h"
 #include "core/job/JobSheets.h"
 
+#include "core/figures/Cutouts.h"
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
 
@@ -89,6 +90,20 @@ JsonValue FigureJson(const Figure& f) {
     u.Set("derived", Optional(f.Uncertainty.Derived));
     u.Set("tracings", f.Uncertainty.Tracings);
     o.Set("uncertainty", u);
+    // Only where there are any, so that a job without them is written as it always was.
+    if (!f.Cutouts.empty()) {
+        JsonValue cutouts = JsonValue::Array();
+        for (const Cutout& c : f.Cutouts) {
+            JsonValue cut = JsonValue::Object();
+            std::vector<double> xy;
+            for (const TabletPoint& p : c.Points) xy.push_back(p.X), xy.push_back(p.Y);
+            cut.Set("points", Numbers(xy));
+            cut.Set("area", c.Area);
+            cut.Set("length", c.Length);
+            cutouts.Push(cut);
+        }
+        o.Set("cutouts", cutouts);
+    }
     return o;
 }
 
@@ -150,6 +165,25 @@ Figure FigureFrom(const JsonValue& o) {
         f.Uncertainty.Derived = MaybeNumber(*u, "derived");
         f.Uncertainty.Tracings = Integer(*u, "tracings", 1, 1 << 20);
     }
+    if (o.Find("cutouts")) {
+        for (const JsonValue& cut : Items(o, "cutouts")) {
+            if (cut.GetType() != JsonValue::Type::Object) Fail("a cut-out is not an object");
+            const std::vector<double> xy = NumberList(cut, "points");
+            if (xy.size() % 2 != 0 || xy.size() < 6) Fail("a cut-out of figure " + FigureName(f.Letter) + " has no outline");
+            Cutout c;
+            for (std::size_t i = 0; i < xy.size(); i += 2) {
+                if (!UsableCoordinate(xy[i]) || !UsableCoordinate(xy[i + 1]))
+                    Fail("a cut-out of figure " + FigureName(f.Letter) + " has a point off any tablet");
+                c.Points.push_back({xy[i], xy[i + 1]});
+            }
+            c.Area = Number(cut, "area");
+            c.Length = Number(cut, "length");
+            if (!(c.Area >= 0) || !(c.Length >= 0) || !std::isfinite(c.Area) || !std::isfinite(c.Length))
+                Fail("a cut-out of figure " + FigureName(f.Letter) + " has an area or length that cannot be");
+            f.Cutouts.push_back(std::move(c));
+        }
+        if (f.Kind != FigureKind::Outline) Fail("line " + FigureName(f.Letter) + " has cut-outs");
+    }
     return f;
 }
 
@@ -176,7 +210,7 @@ std::string JobRefusal(const Job& job) {
 JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     JsonValue doc = JsonValue::Object();
     doc.Set("format", JobFormatName);
-    doc.Set("version", job.Sheets.empty() ? 1 : JobFormatVersion);
+    doc.Set("version", job.Sheets.empty() && !AnyCutouts(job.Figures) ? 1 : JobFormatVersion);
     doc.Set("saved", savedAt);
     JsonValue tablet = JsonValue::Object();
     tablet.Set("resolution", job.Resolution);
@@ -255,7 +289,8 @@ Job JobFromJson(const JsonValue& doc) {
     job.TabletHeight = Usable(tablet, "height", UsableTabletSize);
     job.Calibration = CalibrationFrom(Need(doc, "calibration", JsonValue::Type::Object));
     job.Plan = PlanFrom(doc);
-    if (version->AsNumber() >= 2) {
+    // A job of one sheet is written as version 2 for its cut-outs, without sheets.
+    if (version->AsNumber() >= 2 && doc.Find("sheets")) {
         job.Sheets = SheetsFrom(Need(doc, "sheets", JsonValue::Type::Array));
         job.CurrentSheet = Integer(doc, "currentSheet", 0, static_cast<int>(job.Sheets.size()) - 1);
     }

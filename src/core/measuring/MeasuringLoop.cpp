@@ -97,6 +97,16 @@ void MeasuringLoop::AfterPress(int b) {
         std::vector<QualityIssue> issues;
         const int letter = p_.Results.FigureLetter();
         const bool ended = status == "LFinished" || status == "Finished";
+        std::optional<std::string> otherwise;
+        if (ended && TakenOtherwise) otherwise = TakenOtherwise(status == "Finished", ClosedPoints());
+        if (otherwise) {
+            // DropFigure ends the figure itself.
+            DropFigure(static_cast<int>(ClosedPoints().size()));
+            p_.Plan.Redraw();
+            p_.Model.SetText("TxtStatus", *otherwise);
+            NextPass();
+            return;
+        }
         if (ended && RepeatTracing && RepeatTracing(status == "Finished")) {
             p_.State.StartButton = 0;
             p_.State.MeasureStatus = "Waiting";

@@ -9,6 +9,8 @@
 #include "platform/Sound.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kestrava {
@@ -63,6 +65,10 @@ public:
     // Asked when a figure is finished, before it is measured: true takes it as another tracing of the
     // last figure (outline true for an outline), so it gets no letter and no history lines of its own.
     std::function<bool(bool outline)> RepeatTracing;
+    // Asked when a figure is finished, before anything else: a status text takes what was traced as
+    // something other than a figure (a cut-out; `outline` false for a line), so its points leave the
+    // plan and the boxes show what they showed before it; nothing lets it be a figure as always.
+    std::function<std::optional<std::string>(bool outline, const std::vector<TabletPoint>& points)> TakenOtherwise;
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();

@@ -141,6 +141,21 @@ void Results::Recount(const Figure& figure, int sign) {
     ShowAccumulators();
 }
 
+void Results::Adjust(const Figure& figure, const Measurement& change, bool pending) {
+    const double was = figure.Calibration.UnitsPerMetre;
+    const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;
+    const Measurement in{change.Length * k, change.Area * k * k, change.Volume * k * k * k, change.Derived};
+    for (Measurement* m : {pending ? &last_ : nullptr, figure.Accumulated != 0 ? &acc_ : nullptr}) {
+        if (!m) continue;
+        const int s = m == &acc_ ? figure.Accumulated : 1;
+        m->Length += s * in.Length;
+        m->Area += s * in.Area;
+        m->Volume += s * in.Volume;
+        m->Derived += s * in.Derived;
+    }
+    if (figure.Accumulated != 0) ShowAccumulators();
+}
+
 void Results::PendAgain(const Figure& figure) {
     const double was = figure.Calibration.UnitsPerMetre;
     const double k = was > 0 ? calibration_.UnitsPerMetre() / was : 1;

@@ -68,6 +68,10 @@ public:
     // Takes a figure's values out of the accumulators (sign -1) or puts them back (+1), as it had been
     // counted there; nothing for a figure never added or subtracted.
     void Recount(const Figure& figure, int sign);
+    // The values of `figure` changed by `change` (in the figure's units; a cut-out's are negative): the
+    // accumulators it was counted in follow, and so does the pending Add or Subtract when it is the
+    // figure that counts (`pending`).
+    void Adjust(const Figure& figure, const Measurement& change, bool pending);
     // An abandoned figure: the current length is what it was before the figure began.
     void SetCurrentLength(double length) { currentLength_ = length; }
     // The pending Add or Subtract counts nothing (its figure was deleted).

@@ -128,6 +128,7 @@ std::vector<MenuItem> BuildMenu() {
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
              Separator("MnuHyphenFigures"), undo, cancel, deleteFigure,
+             Item("MnuAddCutout", "Add C&ut-out to Figure..."),
              Item("MnuRepeatFigure", "Re&peat Last Figure"), Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),
         Sub("MnuSettings", "&Settings", 0,

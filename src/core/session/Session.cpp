@@ -57,7 +57,7 @@ Session::Session(SessionServices services)
       plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_),
       registration_(reader_, digitiser_, desk_, services.Sound), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
-      edits_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
+      edits_(figures_, points_, results_, model_), cutouts_(figures_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }),
@@ -70,6 +70,10 @@ Session::Session(SessionServices services)
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
     loop_.MayStartFigure = [this](const TabletPoint& first) { return MayStartFigure(first); };
     loop_.FigureEnded = [this] { FigureEnded(); };
+    loop_.TakenOtherwise = [this](bool outline, const std::vector<TabletPoint>& points) {
+        return TakeCutout(outline, points);
+    };
+    plan_.SetCutouts([this] { return ShownCutouts(); });
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
@@ -129,6 +133,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuUndo") Undo();
     else if (name == "MnuCancelFigure") CancelFigure();
     else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
+    else if (name == "MnuAddCutout") AddCutout();
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == CoverageSetting::MenuItem) ToggleCoverage();
     else if (name == "MnuResetAccum") ResetAccumulators();
@@ -231,6 +236,11 @@ void Session::Undo() {
         ShowPlan();
         return;
     }
+    // A cut-out added after the last deletion goes first.
+    if (cutouts_.CanUndo()) {
+        if (cutouts_.Undo()) ShowPlan();
+        return;
+    }
     // A deleted figure comes back on its own sheet.
     if (const FigureBook::Deletion* d = figures_.LastDeletion(); d && d->Figure.Sheet != 0 &&
                                                                   d->Figure.Sheet != sheets_.Current().Id) {
@@ -241,6 +251,10 @@ void Session::Undo() {
 }
 
 void Session::CancelFigure() {
+    if (cutoutOf_ != 0 && digitiser_.MeasureStatus != "Measuring") {
+        cutoutOf_ = 0;
+        model_.SetText("TxtStatus", "Waiting");
+    }
     if (loop_.AbandonFigure()) RedrawPlan();
 }
 
@@ -299,6 +313,8 @@ void Session::ResetAccumulators() {
     calibration_.SetUnits(settings_.Units);
     points_.Clear();
     figures_.Clear();
+    cutouts_.Clear();
+    cutoutOf_ = 0;
     plan_.SetHighlight(0);
     plan_.SetFiguresExtent(std::nullopt);
     labels_.Clear();
@@ -582,6 +598,7 @@ void Session::DrawPrintedPlan(Surface& page, PrintedArea area,
     const double x[] = {0, w * r, w * r, 0, 0}, y[] = {0, 0, h * r, h * r, 0};
     for (int i = 0; i < 4; ++i) page.Line(x[i], y[i], x[i + 1], y[i + 1], colours::PrintGrey);
     PlanView::DrawFigures(page, points_, colours::Black);
+    PlanView::DrawCutouts(page, ShownCutouts(), 2 * r);
     for (const auto& label : labels_.Labels()) page.Text(label.X, label.Y, label.Text, colours::Blue);
 }
 

@@ -3,6 +3,7 @@
 #include "calibration/CaptureView.h"
 #include "calibration/FitSettings.h"
 #include "calibration/TwoPointCapture.h"
+#include "core/cutouts/CutoutEdits.h"
 #include "core/measuring/CutFill.h"
 #include "core/drawing/DrawingDesk.h"
 #include "core/drawing/DrawingRegistration.h"
@@ -66,6 +67,10 @@ struct SessionServices {
 class Session {
 public:
     explicit Session(SessionServices services);
+    // Whether a figure's cut-out edges add to its length; its item decides (none: they do not).
+    void SetCutoutEdgesCount(std::function<bool(const Figure& figure)> count) {
+        cutouts_.EdgesCount = std::move(count);
+    }
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -236,6 +241,11 @@ private:
     void Undo();
     void CancelFigure();
     void DeleteSelectedFigure();
+    // Edit > Add Cut-out to Figure...: the next outline traced is cut out of the selected figure.
+    void AddCutout();
+    std::optional<std::string> TakeCutout(bool outline, const std::vector<TabletPoint>& points);
+    // The cut-outs of the shown sheet's figures, as the plan draws them.
+    PlanView::CutoutOutlines ShownCutouts() const;
 
     SessionServices services_;
     DisplayModel model_;
@@ -255,6 +265,8 @@ private:
     CutFill cutFill_;
     Results results_;
     FigureEdits edits_;
+    CutoutEdits cutouts_;
+    int cutoutOf_ = 0; // the figure the next outline is cut out of, 0 = none
     QualityGuard quality_;
     CoverageSetting coverage_{model_};
     MeasuringLoop loop_;

@@ -120,9 +120,13 @@ void Session::RestoreJob(const Job& job) {
     std::vector<Figure> figures = job.Figures;
     for (auto& f : figures) {
         for (auto& p : f.Points) p.X *= k, p.Y *= k;
+        for (auto& c : f.Cutouts)
+            for (auto& p : c.Points) p.X *= k, p.Y *= k;
         if (job.Sheets.empty()) f.Sheet = sheets_.Current().Id;
     }
     figures_.Restore(std::move(figures));
+    cutouts_.Clear();
+    cutoutOf_ = 0;
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.
     lastUncertainty_ = {};
     if (const Figure* last = figures_.Last())

@@ -3,6 +3,9 @@
 #include "core/figures/FigureLetters.h"
 #include "digitiser/CrossCursor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrava {
 
 namespace {
@@ -52,6 +55,7 @@ void PlanView::DrawRegions() {
 
 void PlanView::DrawStored() {
     DrawFigures(surface_, points_, colours::Red);
+    if (cutouts_) DrawCutouts(surface_, cutouts_(), 2 * state_.Resolution);
     if (highlight_ == 0) return;
     const auto [first, end] = points_.RangeOfLetter(highlight_);
     surface_.SetPenMode(PenMode::Copy);
@@ -84,6 +88,27 @@ void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterC
         // Each figure carries the letter it was given, so a dropped outline does not shift the others.
         if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
     }
+}
+
+void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash) {
+    if (!(dash > 0)) return;
+    const PenMode mode = target.GetPenMode();
+    target.SetPenMode(PenMode::Blackness);
+    for (const auto& outline : cutouts)
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const TabletPoint& a = outline[i];
+            const TabletPoint& b = outline[(i + 1) % outline.size()];
+            const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+            if (!(length > 0) || !std::isfinite(length)) continue;
+            // Long edges are not cut into more dashes than a screen could show.
+            const double step = std::max(dash * 1.5, length / 2000);
+            for (double at = 0; at < length; at += step) {
+                const double to = std::min(at + step * 2 / 3, length);
+                target.Line(a.X + (b.X - a.X) * at / length, a.Y + (b.Y - a.Y) * at / length,
+                            a.X + (b.X - a.X) * to / length, a.Y + (b.Y - a.Y) * to / length, colours::Black);
+            }
+        }
+    target.SetPenMode(mode);
 }
 
 void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {

@@ -6,6 +6,7 @@
 #include "platform/Surface.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     // The shown sheet's scale regions, drawn faintly under the figures.
     void SetRegions(std::vector<PlanRegion> regions) { regions_ = std::move(regions); }
     const std::vector<PlanRegion>& Regions() const { return regions_; }
+    // The cut-outs of the shown sheet's figures, asked for at each repaint; drawn dashed inside them.
+    using CutoutOutlines = std::vector<std::vector<TabletPoint>>;
+    void SetCutouts(std::function<CutoutOutlines()> cutouts) { cutouts_ = std::move(cutouts); }
+    // Dashes of `dash` counts with gaps of half that, in black, whatever lies under them.
+    static void DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash);
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -66,6 +72,7 @@ private:
     std::optional<CountRect> drawing_;
     std::optional<CountRect> figures_;
     std::vector<PlanRegion> regions_;
+    std::function<CutoutOutlines()> cutouts_;
 };
 
 } // namespace kestrava

@@ -2,6 +2,7 @@
 
 #include "core/uncertainty/FigurePrecision.h"
 
+#include "core/figures/Cutouts.h"
 #include "core/figures/FigureLetters.h"
 #include "core/figures/FigureTable.h"
 #include "core/session/Session.h"
@@ -237,13 +238,14 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
 
     const TableUnits units = session.FigureUnits();
     const FigureSheets sheets = session.FigureSheetNames();
-    const auto columns = FigureColumns(units, sheets);
+    const bool deductions = AnyCutouts(session.Figures().Figures());
+    const auto columns = FigureColumns(units, sheets, deductions);
     std::vector<QString> header;
     std::vector<std::vector<QString>> rows;
     for (const auto& c : columns)
         if (Printed(c.Key)) header.push_back(QString::fromStdString(ShownTitle(c)));
     for (const Figure& f : session.Figures().Figures()) {
-        const auto cells = FigureRow(f, units, sheets);
+        const auto cells = FigureRow(f, units, sheets, deductions);
         std::vector<QString> row;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (Printed(columns[i].Key)) row.push_back(QString::fromStdString(ShownCell(cells[i])));
