@@ -38,7 +38,12 @@ std::string ScaleText(const FigureCalibration& c) {
 
 } // namespace
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets) {
+double WallArea(const Figure& f, double heightMetres, const TableUnits& u) {
+    const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
+    return f.Length * k * heightMetres * u.UnitsPerMetre;
+}
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets, const FigureItems& items) {
     std::vector<FigureColumn> columns{
         {"figure", "Figure", ""},
         {"kind", "Kind", ""},
@@ -58,10 +63,12 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets&
     };
     // Beside the figure's name: which drawing it was traced on.
     if (!sheets.empty()) columns.insert(columns.begin() + 1, {"sheet", "Sheet", ""});
+    if (!items.empty()) columns.insert(columns.begin() + (sheets.empty() ? 1 : 2), {"item", "Item", ""});
     return columns;
 }
 
-std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets) {
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets,
+                                  const FigureItems& items) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
     std::vector<FigureCell> row{
         TextCell(FigureName(f.Letter)),
@@ -83,6 +90,13 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const Fi
     if (!sheets.empty()) {
         const auto sheet = sheets.find(f.Sheet);
         row.insert(row.begin() + 1, TextCell(sheet == sheets.end() ? std::string() : sheet->second));
+    }
+    if (!items.empty()) {
+        const auto item = items.find(f.Item);
+        if (item != items.end() && item->second.HeightMetres && !f.Area)
+            row[sheets.empty() ? 3 : 4] = NumberCell(WallArea(f, *item->second.HeightMetres, u), 1);
+        row.insert(row.begin() + (sheets.empty() ? 1 : 2),
+                   TextCell(item == items.end() ? std::string() : item->second.Name));
     }
     return row;
 }
