@@ -63,7 +63,8 @@ void FiguresWindow::Refresh() {
     filling_ = true;
     const TableUnits units = session_.FigureUnits();
     const FigureSheets sheets = session_.FigureSheetNames();
-    const auto columns = FigureColumns(units, sheets);
+    const FigureItems items = session_.FigureItemNames();
+    const auto columns = FigureColumns(units, sheets, items);
     const auto& figures = session_.Figures().Figures();
     table_->clear();
     table_->setColumnCount(static_cast<int>(columns.size()));
@@ -74,7 +75,7 @@ void FiguresWindow::Refresh() {
     int selectedRow = -1;
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
         const Figure& f = figures[static_cast<std::size_t>(r)];
-        const auto cells = FigureRow(f, units, sheets);
+        const auto cells = FigureRow(f, units, sheets, items);
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(ShownCell(cells[static_cast<std::size_t>(c)])));
             if (cells[static_cast<std::size_t>(c)].IsNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
