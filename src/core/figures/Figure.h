@@ -47,6 +47,7 @@ struct Cutout {
 struct Figure {
     int Letter = 0; // letter code, 65 = "A"
     int Sheet = 0;  // the id of the sheet it was traced on; 0 in a job without sheets (its one sheet)
+    int Item = 0;   // the id of the takeoff item it belongs to; 0 for none
     FigureKind Kind = FigureKind::Line;
     std::vector<TabletPoint> Points; // tablet counts, as stored for the plan
     double Length = 0;

@@ -67,6 +67,15 @@ void FigureBook::Insert(std::size_t index, Figure figure) {
     Changed();
 }
 
+void FigureBook::ForgetItem(int item) {
+    if (item == 0) return;
+    for (Figure& f : figures_)
+        if (f.Item == item) f.Item = 0;
+    for (Deletion& d : deletions_)
+        if (d.Figure.Item == item) d.Figure.Item = 0;
+    Changed();
+}
+
 void FigureBook::Clear() {
     figures_.clear();
     deletions_.clear();

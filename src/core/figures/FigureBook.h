@@ -60,6 +60,8 @@ public:
     // A sheet that is gone takes the deletions of its figures with it: there is no plan to put them in.
     void ForgetDeletionsOnSheet(int sheet);
     void Insert(std::size_t index, Figure figure);
+    // An item deleted: its figures (and those whose deletion can be undone) go back to no item.
+    void ForgetItem(int item);
 
     void Clear();
     // A job being reopened: the figures as they were, nothing to undo, no pending figure.

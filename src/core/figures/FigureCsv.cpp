@@ -54,21 +54,20 @@ CsvForm SpreadsheetCsv(char decimal) { return {decimal == ',' ? ';' : ',', decim
 
 CsvForm ClipboardRows(char decimal) { return {'\t', decimal, false}; }
 
-std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
-                        const FigureSheets& sheets) {
+std::string TableText(const std::vector<FigureColumn>& columns, const std::vector<std::vector<FigureCell>>& rows,
+                      const CsvForm& form) {
     std::string text;
     const std::string sep(1, form.Separator);
     bool first = true;
-    const bool deductions = AnyCutouts(figures);
-    for (const FigureColumn& column : FigureColumns(units, sheets, deductions)) {
+    for (const FigureColumn& column : columns) {
         if (!first) text += sep;
         first = false;
         text += Field(column.Unit.empty() ? column.Title : column.Title + " [" + column.Unit + "]", form);
     }
     text += "\r\n";
-    for (const Figure& f : figures) {
+    for (const std::vector<FigureCell>& row : rows) {
         first = true;
-        for (const FigureCell& cell : FigureRow(f, units, sheets, deductions)) {
+        for (const FigureCell& cell : row) {
             if (!first) text += sep;
             first = false;
             text += cell.IsNumber ? NumberField(cell, form) : Field(cell.Text, form);
@@ -76,6 +75,14 @@ std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& un
         text += "\r\n";
     }
     return text;
+}
+
+std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
+                        const FigureSheets& sheets, const FigureItems& items) {
+    const bool deductions = AnyCutouts(figures);
+    std::vector<std::vector<FigureCell>> rows;
+    for (const Figure& f : figures) rows.push_back(FigureRow(f, units, sheets, items, deductions));
+    return TableText(FigureColumns(units, sheets, items, deductions), rows, form);
 }
 
 } // namespace kestrava

@@ -24,8 +24,11 @@ CsvForm SpreadsheetCsv(char decimal);
 CsvForm ClipboardRows(char decimal);
 
 // The header line and one line per figure, in UTF-8.
-// With `sheets`, each line names its figure's sheet.
+// With `sheets`, each line names its figure's sheet; with `items`, its item.
 std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
-                        const FigureSheets& sheets = {});
+                        const FigureSheets& sheets = {}, const FigureItems& items = {});
+// Any table of columns and cells in the same form: its header line and one line a row.
+std::string TableText(const std::vector<FigureColumn>& columns, const std::vector<std::vector<FigureCell>>& rows,
+                      const CsvForm& form);
 
 } // namespace kestrava

@@ -39,7 +39,13 @@ std::string ScaleText(const FigureCalibration& c) {
 
 } // namespace
 
-std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets, bool deductions) {
+double WallArea(const Figure& f, double heightMetres, const TableUnits& u) {
+    const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
+    return f.Length * k * heightMetres * u.UnitsPerMetre;
+}
+
+std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets, const FigureItems& items,
+                                        bool deductions) {
     std::vector<FigureColumn> columns{
         {"figure", "Figure", ""},
         {"kind", "Kind", ""},
@@ -64,10 +70,12 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets&
     }
     // Beside the figure's name: which drawing it was traced on.
     if (!sheets.empty()) columns.insert(columns.begin() + 1, {"sheet", "Sheet", ""});
+    if (!items.empty()) columns.insert(columns.begin() + (sheets.empty() ? 1 : 2), {"item", "Item", ""});
     return columns;
 }
 
-std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets, bool deductions) {
+std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets,
+                                  const FigureItems& items, bool deductions) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
     std::vector<FigureCell> row{
         TextCell(FigureName(f.Letter)),
@@ -86,6 +94,11 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const Fi
         NumberCell(numbers::RoundedToDigits(f.Uncertainty.Length * k, 3), 3, 3),
         NumberCell(Rounded(Scaled(f.Uncertainty.Area, k * k)), 3, 3),
     };
+    // A line of a length item with a height shows its wall area where an area stands (the cell before
+    // any column is put in front of it).
+    const auto item = items.find(f.Item);
+    if (item != items.end() && item->second.HeightMetres && !f.Area)
+        row[3] = NumberCell(WallArea(f, *item->second.HeightMetres, u), 1);
     if (deductions) {
         const std::optional<double> cut = f.Area ? std::optional<double>(Deductions(f)) : std::nullopt;
         row.insert(row.begin() + 3, {NumberCell(Scaled(GrossArea(f), k * k), 1), NumberCell(Scaled(cut, k * k), 1)});
@@ -94,6 +107,9 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const Fi
         const auto sheet = sheets.find(f.Sheet);
         row.insert(row.begin() + 1, TextCell(sheet == sheets.end() ? std::string() : sheet->second));
     }
+    if (!items.empty())
+        row.insert(row.begin() + (sheets.empty() ? 1 : 2),
+                   TextCell(item == items.end() ? std::string() : item->second.Name));
     return row;
 }
 

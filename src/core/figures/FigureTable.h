@@ -39,12 +39,24 @@ struct FigureCell {
 // Empty: the job has no drawing, and the table has no Sheet column (it is as it always was).
 using FigureSheets = std::map<int, std::string>;
 
+// What the Item column needs of a figure's item: its name, and a length item's wall height.
+struct FigureItem {
+    std::string Name;
+    std::optional<double> HeightMetres;
+};
+// The job's items by id. Empty: the job has no items, and the table has no Item column.
+using FigureItems = std::map<int, FigureItem>;
+
+// A line's wall area, its length times `heightMetres`, in the table's area unit.
+double WallArea(const Figure& figure, double heightMetres, const TableUnits& units);
+
 // `deductions`: a figure of the job has cut-outs, and the area shows as Gross, Deductions and Net (see
 // AnyCutouts); without, the table is as it always was.
 std::vector<FigureColumn> FigureColumns(const TableUnits& units, const FigureSheets& sheets = {},
-                                        bool deductions = false);
+                                        const FigureItems& items = {}, bool deductions = false);
+// A figure of a length item with a height shows its wall area in the Area column.
 std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units, const FigureSheets& sheets = {},
-                                  bool deductions = false);
+                                  const FigureItems& items = {}, bool deductions = false);
 // A cell as the list and the report show it: "0.0" or "0.00", with the decimals it needs to keep its
 // significant digits ("0.01230" hectares, never "0.0"), "n/a" for a value that does not apply.
 std::string ShownCell(const FigureCell& cell);

@@ -1,6 +1,7 @@
 #include "core/job/JobFile.h"
 
 #include "core/job/JobJson.h"
+#include "core/job/JobItems.h"
 #include "core/job/JobSheets.h"
 
 #include "core/figures/Cutouts.h"
@@ -223,6 +224,7 @@ JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     for (const Figure& f : job.Figures) {
         JsonValue o = FigureJson(f);
         if (!job.Sheets.empty()) o.Set("sheet", f.Sheet);
+        if (!job.Items.empty()) o.Set("item", f.Item);
         figures.Push(o);
     }
     doc.Set("figures", figures);
@@ -266,6 +268,10 @@ JsonValue JobToJson(const Job& job, const std::string& savedAt) {
         doc.Set("sheets", SheetsJson(job.Sheets));
         doc.Set("currentSheet", job.CurrentSheet);
     }
+    if (!job.Items.empty()) {
+        doc.Set("items", ItemsJson(job.Items));
+        doc.Set("currentItem", job.CurrentItem);
+    }
     return doc;
 }
 
@@ -294,9 +300,21 @@ Job JobFromJson(const JsonValue& doc) {
         job.Sheets = SheetsFrom(Need(doc, "sheets", JsonValue::Type::Array));
         job.CurrentSheet = Integer(doc, "currentSheet", 0, static_cast<int>(job.Sheets.size()) - 1);
     }
+    // Items are optional at any version: a job without them (every older one) has none.
+    if (doc.Find("items")) {
+        job.Items = ItemsFrom(Need(doc, "items", JsonValue::Type::Array));
+        job.CurrentItem = Integer(doc, "currentItem", 0, 1 << 20);
+        if (job.CurrentItem != 0 && !HasItem(job.Items, job.CurrentItem)) Fail("its current item is not one of its items");
+    }
     for (const JsonValue& f : Items(doc, "figures")) {
         job.Figures.push_back(FigureFrom(f));
         if (!job.Sheets.empty()) job.Figures.back().Sheet = Integer(f, "sheet", 1, 1 << 20);
+        if (!job.Items.empty() && f.Find("item")) {
+            const int item = Integer(f, "item", 0, 1 << 20);
+            if (item != 0 && !HasItem(job.Items, item))
+                Fail("figure " + FigureName(job.Figures.back().Letter) + " names an item the job does not have");
+            job.Figures.back().Item = item;
+        }
     }
     // Each figure's points are those of the plan entry that carries its letter, in its sheet's plan.
     for (Figure& f : job.Figures) {

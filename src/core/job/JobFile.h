@@ -1,6 +1,7 @@
 #pragma once
 #include "core/measuring/CutFill.h"
 #include "core/figures/Figure.h"
+#include "core/items/Item.h"
 #include "core/view/LabelStore.h"
 #include "core/geometry/PointList.h"
 #include "core/measuring/Results.h"
@@ -62,6 +63,9 @@ struct Job {
     // paths are relative to the job file here, as Drawing's.
     std::vector<Sheet> Sheets;
     int CurrentSheet = 0;
+    // The takeoff items (empty: a job without items, as jobs always were) and the current one's id.
+    std::vector<Item> Items;
+    int CurrentItem = 0;
 };
 
 // The controls a job carries, in the order they are restored.

@@ -480,6 +480,7 @@ void Session::FigureFinished() {
     if (Figure* last = figures_.Last()) {
         last->Uncertainty = lastUncertainty_;
         last->Sheet = sheets_.Current().Id;
+        last->Item = items_.Current();
     }
     figures_.LastChanged();
     repeats_.Clear();

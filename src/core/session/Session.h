@@ -12,6 +12,7 @@
 #include "core/figures/FigureBook.h"
 #include "core/measuring/FigureEdits.h"
 #include "core/figures/FigureTable.h"
+#include "core/items/ItemBook.h"
 #include "core/job/JobFile.h"
 #include "core/view/LabelStore.h"
 #include "core/measuring/MeasuringLoop.h"
@@ -149,6 +150,23 @@ public:
     // drawing.
     FigureSheets FigureSheetNames() const;
 
+    // The job's takeoff items and the current one, which each new figure takes (none: figures are as
+    // they always were). Add and Edit refuse an item ItemBook refuses, with its words; a deleted item's
+    // figures go back to no item.
+    const ItemBook& Items() const { return items_; }
+    ItemBook::Outcome AddItem(Item item);
+    std::string EditItem(const Item& item);
+    bool RemoveItem(int id);
+    bool ChooseItem(int id);
+    // Ctrl+1 ... Ctrl+9.
+    bool PickItem(int number);
+    // `listener` is told after the items or the current one changed.
+    int ListenToItems(std::function<void()> listener) { return itemListeners_.Add(std::move(listener)); }
+    void UnlistenToItems(int id) { itemListeners_.Remove(id); }
+    // The Item column's names and heights for the figures list, the CSV and the report: none while the
+    // job has no items.
+    FigureItems FigureItemNames() const;
+
     // The view shows the figures' extent, with a little room around it; the whole plan when there are
     // none. A job opened without its drawing is shown so.
     void FitToFigures();
@@ -272,6 +290,8 @@ private:
     MeasuringLoop loop_;
     SheetBook sheets_;
     Listeners sheetListeners_;
+    ItemBook items_;
+    Listeners itemListeners_;
     RegionCorners corners_;
     // The scale in force before a region's was put in force for the figure being traced.
     std::optional<double> scaleBeforeRegion_;

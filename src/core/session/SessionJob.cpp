@@ -24,6 +24,8 @@ Job Session::CaptureJob() const {
     job.Labels = labels_.Labels();
     job.Totals = results_.Saved();
     job.Earthworks = cutFill_.Saved();
+    job.Items = items_.Items();
+    job.CurrentItem = items_.Current();
     for (const std::string& name : JobControlNames()) {
         const ControlState& c = model_.Get(name);
         job.Controls.push_back({name, c.Text, c.Visible, c.Enabled});
@@ -124,9 +126,12 @@ void Session::RestoreJob(const Job& job) {
             for (auto& p : c.Points) p.X *= k, p.Y *= k;
         if (job.Sheets.empty()) f.Sheet = sheets_.Current().Id;
     }
+    // A job without items (every older one) has none; the file's reader has checked those it has.
+    if (!items_.Restore(job.Items, job.CurrentItem)) items_.Restore({}, 0);
     figures_.Restore(std::move(figures));
     cutouts_.Clear();
     cutoutOf_ = 0;
+    itemListeners_.Tell();
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.
     lastUncertainty_ = {};
     if (const Figure* last = figures_.Last())

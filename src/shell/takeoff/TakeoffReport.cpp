@@ -1,5 +1,7 @@
 #include "shell/takeoff/TakeoffReport.h"
 
+#include "core/items/ItemTotals.h"
+
 #include "core/uncertainty/FigurePrecision.h"
 
 #include "core/figures/Cutouts.h"
@@ -239,13 +241,14 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
     const TableUnits units = session.FigureUnits();
     const FigureSheets sheets = session.FigureSheetNames();
     const bool deductions = AnyCutouts(session.Figures().Figures());
-    const auto columns = FigureColumns(units, sheets, deductions);
+    const FigureItems items = session.FigureItemNames();
+    const auto columns = FigureColumns(units, sheets, items, deductions);
     std::vector<QString> header;
     std::vector<std::vector<QString>> rows;
     for (const auto& c : columns)
         if (Printed(c.Key)) header.push_back(QString::fromStdString(ShownTitle(c)));
     for (const Figure& f : session.Figures().Figures()) {
-        const auto cells = FigureRow(f, units, sheets, deductions);
+        const auto cells = FigureRow(f, units, sheets, items, deductions);
         std::vector<QString> row;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (Printed(columns[i].Key)) row.push_back(QString::fromStdString(ShownCell(cells[i])));
@@ -272,6 +275,32 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
         w.Gap();
         w.Line(QStringLiteral("Totals by sheet:"), true);
         for (const std::string& line : bySheet) w.Line(QString::fromStdString(line));
+    }
+    if (!session.Items().Items().empty()) {
+        w.Gap();
+        w.Line(QStringLiteral("Totals by item:"), true);
+        const ItemTable totals = ItemTotalsTable(session.Items().Items(), session.Figures().Figures(), units, sheets);
+        std::vector<QString> head;
+        std::vector<std::vector<QString>> lines;
+        for (const auto& c : totals.Columns) head.push_back(QString::fromStdString(ShownTitle(c)));
+        for (const auto& cells : totals.Rows) {
+            std::vector<QString> line;
+            for (const auto& cell : cells) line.push_back(QString::fromStdString(ShownCell(cell)));
+            lines.push_back(line);
+        }
+        std::vector<qreal> itemWidths;
+        for (std::size_t i = 0; i < head.size(); ++i) {
+            qreal width = w.Width(head[i]);
+            for (const auto& line : lines) width = std::max(width, w.Width(line[i]));
+            itemWidths.push_back(width * 1.1 + w.Width(QStringLiteral("   ")));
+        }
+        const qreal itemsTotal = std::accumulate(itemWidths.begin(), itemWidths.end(), qreal(0));
+        const qreal itemsFit = itemsTotal > w.PageWidth() ? w.PageWidth() / itemsTotal : 1;
+        w.ScaleFont(itemsFit);
+        for (qreal& width : itemWidths) width *= itemsFit;
+        w.Row(head, itemWidths, true);
+        for (const auto& line : lines) w.Row(line, itemWidths);
+        w.ScaleFont(1 / itemsFit);
     }
     if (!session.Figures().Figures().empty()) {
         w.Gap();

@@ -1,5 +1,7 @@
 #include "shell/takeoff/TakeoffShell.h"
 
+#include "core/items/ItemTotals.h"
+
 #include "core/figures/FigureCsv.h"
 #include "core/session/Session.h"
 #include "platform/AtomicFile.h"
@@ -168,10 +170,23 @@ void TakeoffShell::Export() {
     ExportTo(choice.Path, choice.LocaleForm);
 }
 
+namespace {
+
+// The figures, and once the job has items, a blank line and the table of item totals.
+std::string FiguresAndItemsText(const Session& session, const CsvForm& form) {
+    std::string text = FiguresText(session.Figures().Figures(), session.FigureUnits(), form, session.FigureSheetNames(),
+                                   session.FigureItemNames());
+    if (session.Items().Items().empty()) return text;
+    const ItemTable totals = ItemTotalsTable(session.Items().Items(), session.Figures().Figures(), session.FigureUnits(),
+                                             session.FigureSheetNames());
+    return text + "\r\n" + TableText(totals.Columns, totals.Rows, form);
+}
+
+} // namespace
+
 bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
     const CsvForm form = localeForm ? SpreadsheetCsv(LocaleDecimal()) : Rfc4180Csv;
-    std::string text =
-        FiguresText(session_.Figures().Figures(), session_.FigureUnits(), form, session_.FigureSheetNames());
+    std::string text = FiguresAndItemsText(session_, form);
     // Spreadsheets take a file as UTF-8 when it starts with the byte order mark.
     if (localeForm) text = "\xEF\xBB\xBF" + text;
     // As the settings and job files are written: every write checked, the old file kept on failure,
@@ -188,9 +203,7 @@ bool TakeoffShell::ExportTo(const QString& path, bool localeForm) {
 }
 
 void TakeoffShell::CopyFigures() {
-    session_.Services().Clipboard.SetText(
-        FiguresText(session_.Figures().Figures(), session_.FigureUnits(), ClipboardRows(LocaleDecimal()),
-                    session_.FigureSheetNames()));
+    session_.Services().Clipboard.SetText(FiguresAndItemsText(session_, ClipboardRows(LocaleDecimal())));
 }
 
 } // namespace kestrava

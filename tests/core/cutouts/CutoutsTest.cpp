@@ -50,8 +50,8 @@ TEST_F(CutoutsTest, ARoomWithAColumnCutOutReadsItsNetGrossAndDeductionInTheListA
     EXPECT_EQ(session->Points().Points().size(), points.size()); // the cut-out is no figure of the plan
     EXPECT_EQ(Text("TxtStatus"), "Cut-out of A: -4.0, net 196.0");
 
-    const auto columns = FigureColumns(session->FigureUnits(), {}, true);
-    const auto row = FigureRow(A(), session->FigureUnits(), {}, true);
+    const auto columns = FigureColumns(session->FigureUnits(), {}, {}, true);
+    const auto row = FigureRow(A(), session->FigureUnits(), {}, {}, true);
     ASSERT_EQ(columns.size(), row.size());
     std::map<std::string, std::string> shown;
     for (std::size_t i = 0; i < columns.size(); ++i) shown[ShownTitle(columns[i])] = ShownCell(row[i]);

@@ -127,5 +127,36 @@ TEST(FigureCsv, TheSheetColumnNamesEachFiguresSheetOnlyWhenTheJobHasOne) {
     EXPECT_EQ(Line(FiguresText({b}, units, Rfc4180Csv, names), 1)[1], "");
 }
 
+// The Item column follows the figure's name (and its sheet) once the job has items; a line of a length
+// item with a height shows its wall area as its area. A job without items is written as it always was.
+TEST(FigureCsv, TheItemColumnNamesEachFiguresItemOnlyWhenTheJobHasItems) {
+    Figure a;
+    a.Letter = 'A';
+    a.Item = 2;
+    a.Length = 20;
+    Figure b = a;
+    b.Letter = 'B';
+    b.Item = 0;
+    const TableUnits units;
+    const FigureItems items{{1, {"Screed", std::nullopt}}, {2, {"Skirting", 0.1}}};
+    const std::string plain = FiguresText({a, b}, units, Rfc4180Csv);
+    for (const FigureSheets& sheets : {FigureSheets{}, FigureSheets{{0, "site.tif"}}}) {
+        const std::size_t at = sheets.empty() ? 1 : 2;
+        const std::string base = FiguresText({a, b}, units, Rfc4180Csv, sheets);
+        const std::string withItems = FiguresText({a, b}, units, Rfc4180Csv, sheets, items);
+        std::vector<std::string> header = Line(base, 0);
+        header.insert(header.begin() + static_cast<std::ptrdiff_t>(at), "Item");
+        EXPECT_EQ(Line(withItems, 0), header);
+        std::vector<std::string> rowA = Line(base, 1), rowB = Line(base, 2);
+        EXPECT_EQ(rowA[at + 2], "");
+        rowA[at + 2] = "2"; // 20 m x 0.1 m
+        rowA.insert(rowA.begin() + static_cast<std::ptrdiff_t>(at), "Skirting");
+        rowB.insert(rowB.begin() + static_cast<std::ptrdiff_t>(at), "");
+        EXPECT_EQ(Line(withItems, 1), rowA);
+        EXPECT_EQ(Line(withItems, 2), rowB);
+    }
+    EXPECT_EQ(Line(plain, 0).size(), FigureColumns(units).size());
+}
+
 } // namespace
 } // namespace kestrava::testing

@@ -74,5 +74,34 @@ TEST(FigureTable, SmallFiguresInHectaresShowInTheListAndTheCsv) {
     EXPECT_EQ(cells[static_cast<std::size_t>(ColumnOf(units, "scale"))], "1:196.85");
 }
 
+// Every column that can stand in front of the area, together: each cell stays under its own title, and a
+// wall's area stands in the area (Net) column.
+TEST(FigureTable, SheetItemAndDeductionColumnsKeepEachCellUnderItsTitle) {
+    TableUnits units;
+    units.Length = "M";
+    units.Area = "Sq.M";
+    Figure wall;
+    wall.Letter = 65;
+    wall.Kind = FigureKind::Line;
+    wall.Length = 20;
+    wall.Sheet = 1;
+    wall.Item = 3;
+    wall.Calibration.UnitsPerMetre = 1;
+    const FigureSheets sheets{{1, "plan.pdf page 1"}};
+    const FigureItems items{{3, {"Skirting", 0.1}}};
+    for (const bool deductions : {false, true}) {
+        const auto columns = FigureColumns(units, sheets, items, deductions);
+        const auto row = FigureRow(wall, units, sheets, items, deductions);
+        ASSERT_EQ(row.size(), columns.size()) << deductions;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].Key == "sheet") EXPECT_EQ(row[i].Text, "plan.pdf page 1");
+            if (columns[i].Key == "item") EXPECT_EQ(row[i].Text, "Skirting");
+            if (columns[i].Key == "length") EXPECT_EQ(row[i].Number, 20.0);
+            if (columns[i].Key == "area") EXPECT_NEAR(row[i].Number.value_or(-1), 2.0, 1e-12) << deductions;
+            if (columns[i].Key == "gross" || columns[i].Key == "deductions") EXPECT_FALSE(row[i].Number);
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrava::testing

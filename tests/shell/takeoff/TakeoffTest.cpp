@@ -669,6 +669,47 @@ TEST_F(TakeoffTest, CopyFiguresPutsTabSeparatedRowsOnTheClipboard) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("A\toutline\t40\t100\t")));
 }
 
+// Once the job has items, the list and the copied rows name each figure's item, and a table of item
+// totals follows the figures on the clipboard and in the report.
+TEST_F(TakeoffTest, AJobWithItemsListsCopiesAndReportsThemWithTheirTotals) {
+    Start();
+    Item skirting;
+    skirting.Name = "Skirting";
+    skirting.Kind = ItemKind::Length;
+    skirting.HeightMetres = 0.1;
+    Item screed;
+    screed.Name = "Screed";
+    const int screedId = S().AddItem(screed).Id;
+    S().ChooseItem(screedId);
+    TraceAJob();
+    S().AddItem(skirting);
+    QTableWidget& table = T().Figures().Table();
+    ASSERT_GT(table.rowCount(), 0);
+    EXPECT_EQ(table.item(0, Column("Item"))->text(), QStringLiteral("Screed"));
+    window_->RunCommand("MnuCopyFigures");
+    const QStringList blocks = Q(clipboard_.Text).split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_TRUE(blocks[0].split(QStringLiteral("\r\n"))[1].startsWith(QStringLiteral("A\tScreed\toutline\t40\t100\t")));
+    const QStringList totals = blocks[1].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(totals.size(), 3);
+    EXPECT_TRUE(totals[0].startsWith(QStringLiteral("Item\tKind\tGroup\tQuantity\tUnit\tWall area [Sq.M]")));
+    EXPECT_TRUE(totals[1].startsWith(QStringLiteral("Screed\tarea\t\t"))) << totals[1].toStdString();
+    EXPECT_EQ(totals[2], QStringLiteral("Skirting\tlength\t\t0\tM\t0"));
+
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("items.kestrava")));
+    QDir().mkpath(Path("reports"));
+    T().ReportDestination = {false, Path("reports")};
+    window_->RunCommand("MnuPrintReport");
+    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const std::string text = tool.readAllStandardOutput().toStdString();
+    EXPECT_NE(text.find("Totals by item:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Skirting"), std::string::npos) << text;
+}
+
 TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
     Start();
     TraceAJob();

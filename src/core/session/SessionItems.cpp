@@ -1,0 +1,45 @@
+#include "core/items/ItemTotals.h"
+#include "core/session/Session.h"
+
+namespace kestrava {
+
+ItemBook::Outcome Session::AddItem(Item item) {
+    ItemBook::Outcome outcome = items_.Add(std::move(item));
+    if (outcome.Id != 0) itemListeners_.Tell();
+    return outcome;
+}
+
+std::string Session::EditItem(const Item& item) {
+    std::string refusal = items_.Edit(item);
+    if (refusal.empty()) {
+        itemListeners_.Tell();
+        // Its figures' wall areas and names follow in the list.
+        figures_.LastChanged();
+        ShowPlan();
+    }
+    return refusal;
+}
+
+bool Session::RemoveItem(int id) {
+    if (!items_.Remove(id)) return false;
+    figures_.ForgetItem(id);
+    itemListeners_.Tell();
+    ShowPlan();
+    return true;
+}
+
+bool Session::ChooseItem(int id) {
+    if (!items_.SetCurrent(id)) return false;
+    itemListeners_.Tell();
+    return true;
+}
+
+bool Session::PickItem(int number) {
+    if (!items_.PickNumber(number)) return false;
+    itemListeners_.Tell();
+    return true;
+}
+
+FigureItems Session::FigureItemNames() const { return TableItems(items_.Items()); }
+
+} // namespace kestrava
