@@ -15,6 +15,9 @@ public:
         double Y = 0;
         bool End = false;
         int Letter = 0; // figure letter code at an end mark, 0 = none
+        // A point on an arc: the segment from the point before it to the point after it is the arc
+        // through the three, not two lines.
+        bool Arc = false;
     };
     static constexpr int WarningCount = 950;
     static constexpr int MaximumCount = 999;
@@ -31,6 +34,9 @@ public:
                 it->Letter = letter;
                 return;
             }
+    }
+    void SetLastArc(bool arc) {
+        if (!points_.empty()) points_.back().Arc = arc;
     }
     void Clear() { points_.clear(); }
     const std::vector<Point>& Points() const { return points_; }

@@ -211,7 +211,9 @@ std::string JobRefusal(const Job& job) {
 JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     JsonValue doc = JsonValue::Object();
     doc.Set("format", JobFormatName);
-    doc.Set("version", job.Sheets.empty() && !AnyCutouts(job.Figures) ? 1 : JobFormatVersion);
+    const bool arcs = PlanHasArcs(job.Plan) ||
+                      std::any_of(job.Sheets.begin(), job.Sheets.end(), [](const Sheet& s) { return PlanHasArcs(s.Plan); });
+    doc.Set("version", job.Sheets.empty() && !AnyCutouts(job.Figures) && !arcs ? 1 : JobFormatVersion);
     doc.Set("saved", savedAt);
     JsonValue tablet = JsonValue::Object();
     tablet.Set("resolution", job.Resolution);
@@ -295,7 +297,7 @@ Job JobFromJson(const JsonValue& doc) {
     job.TabletHeight = Usable(tablet, "height", UsableTabletSize);
     job.Calibration = CalibrationFrom(Need(doc, "calibration", JsonValue::Type::Object));
     job.Plan = PlanFrom(doc);
-    // A job of one sheet is written as version 2 for its cut-outs, without sheets.
+    // A job of one sheet is written as version 2 for its cut-outs or arcs, without sheets.
     if (version->AsNumber() >= 2 && doc.Find("sheets")) {
         job.Sheets = SheetsFrom(Need(doc, "sheets", JsonValue::Type::Array));
         job.CurrentSheet = Integer(doc, "currentSheet", 0, static_cast<int>(job.Sheets.size()) - 1);

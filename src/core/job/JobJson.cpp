@@ -2,6 +2,7 @@
 
 #include "core/job/JobFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrava::job_json {
@@ -61,19 +62,31 @@ std::vector<double> NumberList(const JsonValue& object, const std::string& key) 
 JsonValue PlanJson(const std::vector<PointList::Point>& plan) {
     JsonValue entries = JsonValue::Array();
     JsonValue points = JsonValue::Array();
+    JsonValue arcs = JsonValue::Array();
+    int index = 0;
     for (const auto& p : plan) {
         JsonValue xy = JsonValue::Array();
         xy.Push(p.X);
         xy.Push(p.Y);
         points.Push(xy);
+        if (p.Arc) arcs.Push(index);
+        ++index;
         if (!p.End) continue;
         JsonValue e = JsonValue::Object();
         e.Set("letter", p.Letter);
         e.Set("points", points);
+        // Only a figure with arcs names them, so a plan without any is written as it always was.
+        if (!arcs.Items().empty()) e.Set("arcs", arcs);
         entries.Push(e);
         points = JsonValue::Array();
+        arcs = JsonValue::Array();
+        index = 0;
     }
     return entries;
+}
+
+bool PlanHasArcs(const std::vector<PointList::Point>& plan) {
+    return std::any_of(plan.begin(), plan.end(), [](const PointList::Point& p) { return p.Arc; });
 }
 
 std::vector<PointList::Point> PlanFrom(const JsonValue& document, const std::string& key) {
@@ -90,6 +103,18 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document, const std::str
             const double x = xy.Items()[0].AsNumber(), y = xy.Items()[1].AsNumber();
             if (!UsableCoordinate(x) || !UsableCoordinate(y)) Fail("a point of the plan is out of range");
             plan.push_back({x, y, false, 0});
+        }
+        if (entry.Find("arcs")) {
+            const std::size_t first = plan.size() - points.size();
+            std::size_t last = 0; // the previous arc's middle point, 0 = none yet
+            for (const double v : NumberList(entry, "arcs")) {
+                // A middle point has a point before and after it in its figure, and is no other arc's end.
+                if (v != std::floor(v) || v < 1 || v > static_cast<double>(points.size()) - 2 ||
+                    (last != 0 && static_cast<std::size_t>(v) < last + 2))
+                    Fail("an arc of the plan has no points to either side of it");
+                last = static_cast<std::size_t>(v);
+                plan[first + last].Arc = true;
+            }
         }
         plan.back().End = true;
         plan.back().Letter = letter;

@@ -31,6 +31,8 @@ std::vector<double> NumberList(const JsonValue& object, const std::string& key);
 // The stored points, one entry a figure: its letter and its points.
 JsonValue PlanJson(const std::vector<PointList::Point>& plan);
 // The list `key` of `object` read back as stored points.
+// True when a figure of the plan has an arc: such a job needs version 2 of the file.
+bool PlanHasArcs(const std::vector<PointList::Point>& plan);
 std::vector<PointList::Point> PlanFrom(const JsonValue& object, const std::string& key = "plan");
 JsonValue LabelsJson(const std::vector<LabelStore::Label>& labels);
 std::vector<LabelStore::Label> LabelsFrom(const JsonValue& object, const std::string& key = "labels");

@@ -3,6 +3,7 @@
 #include "calibration/Calibration.h"
 #include "core/figures/FigureLetters.h"
 #include "core/figures/OutlineQuality.h"
+#include "core/geometry/ArcGeometry.h"
 #include "core/geometry/Geometry.h"
 #include "core/measuring/MeasuringMap.h"
 #include "core/view/PlanView.h"
@@ -159,7 +160,9 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     }
     TabletPoint point{p.X, p.Y};
     const double r = s.Resolution;
+    bool arcMiddle = false;
     if (s.MeasureStatus == "Measuring") {
+        const bool arcEnds = ArcWaitsForEnd();
         const bool closes = std::fabs(startPoint_.X - p.X) < 2 * r && std::fabs(startPoint_.Y - p.Y) < 2 * r;
         if (closes || (p.B != s.StartButton && !lengthMode_))
             closingGap_ = std::hypot(p.X - startPoint_.X, p.Y - startPoint_.Y);
@@ -176,7 +179,23 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
                 s.MeasureStatus = "Finished";
             }
         }
-        if (s.MeasureStatus == "LFinished") {
+        arcMiddle = arcArmed_ && s.MeasureStatus == "Measuring";
+        arcArmed_ = false;
+        if (arcEnds) {
+            const auto& list = p_.Points.Points();
+            const TabletPoint from{list[list.size() - 2].X, list[list.size() - 2].Y};
+            const TabletPoint through{list.back().X, list.back().Y};
+            if (s.MeasureStatus == "LFinished") {
+                // The line ends on the arc's middle point: that last piece is straight.
+                p_.Points.SetLastArc(false);
+                AddSegment(from.X, from.Y, through.X, through.Y);
+                p_.Plan.DrawSegment(from.X, from.Y, through.X, through.Y);
+            } else {
+                AddArc(from, through, point);
+                p_.Plan.DrawArc(from.X, from.Y, through.X, through.Y, point.X, point.Y);
+            }
+        } else if (s.MeasureStatus == "LFinished" || arcMiddle) {
+            // An arc's middle point adds nothing until its end is pressed.
             p_.Plan.EraseRubberBand();
         } else {
             AddSegment(s.PreviousPoint.X, s.PreviousPoint.Y, point.X, point.Y);
@@ -214,11 +233,33 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
             p_.Dialogs.Message("Warning - Approaching the maximum number of measurements. Please RESET "
                                "ACCUMULATORS (under Edit pull-down menu) after finishing this measurement.");
         p_.Points.Add(point.X, point.Y);
+        p_.Points.SetLastArc(arcMiddle);
     }
     if (s.MeasureStatus == "Finished" || s.MeasureStatus == "LFinished") p_.Points.MarkEnd();
     if (p_.Settings.Beeps == "ON") p_.Sound.Beep();
-    p_.Model.SetText("TxtStatus", s.MeasureStatus);
+    p_.Model.SetText("TxtStatus", arcMiddle ? std::string("Arc: press its end") : s.MeasureStatus);
     p_.Reader.WaitForRelease(then);
+    return true;
+}
+
+void MeasuringLoop::AddArc(const TabletPoint& from, const TabletPoint& through, const TabletPoint& to) {
+    if (p_.Calibration.ActiveFit())
+        ArcUpdateThrough(from.X, from.Y, through.X, through.Y, to.X, to.Y, MeasuringMap(p_.Calibration),
+                         runningLength_, runningArea_);
+    else
+        ArcUpdate(from.X, from.Y, through.X, through.Y, to.X, to.Y, p_.Calibration.MetresPerCount(), runningLength_,
+                  runningArea_);
+}
+
+bool MeasuringLoop::ArcWaitsForEnd() const {
+    const auto& list = p_.Points.Points();
+    return p_.State.MeasureStatus == "Measuring" && p_.Points.OpenCount() >= 2 && list.back().Arc;
+}
+
+bool MeasuringLoop::ArmArc() {
+    if (!p_.State.Running || p_.State.MeasureStatus != "Measuring" || arcArmed_ || ArcWaitsForEnd()) return false;
+    arcArmed_ = true;
+    p_.Model.SetText("TxtStatus", "Arc: press a point on it");
     return true;
 }
 
@@ -241,8 +282,15 @@ bool MeasuringLoop::RemoveLastPoint() {
     const std::size_t first = list.size() - static_cast<std::size_t>(open - 1);
     runningLength_ = 0;
     runningArea_ = 0;
-    for (std::size_t i = first + 1; i < list.size(); ++i)
-        AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
+    for (std::size_t i = first + 1; i < list.size(); ++i) {
+        if (!list[i].Arc) {
+            AddSegment(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y);
+        } else if (i + 1 < list.size()) {
+            AddArc({list[i - 1].X, list[i - 1].Y}, {list[i].X, list[i].Y}, {list[i + 1].X, list[i + 1].Y});
+            ++i;
+        }
+    }
+    arcArmed_ = false;
     s.PreviousPoint = {list.back().X, list.back().Y};
     p_.Results.ShowCurrentLength(runningLength_);
     return true;
@@ -276,6 +324,7 @@ void MeasuringLoop::DropFigure(int count) {
     p_.Model.SetText("TxtCutandFill", cutFillBefore_);
     s.StartButton = 0;
     s.MeasureStatus = "Waiting";
+    arcArmed_ = false;
     p_.Model.SetText("TxtStatus", "Waiting");
     if (FigureEnded) FigureEnded();
 }

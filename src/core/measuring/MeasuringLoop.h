@@ -72,6 +72,10 @@ public:
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();
+    // The A key: the next segment of the figure being traced is an arc through the next press, ending
+    // at the one after it. False when no figure is open or an arc already waits for its points.
+    bool ArmArc();
+    bool ArcArmed() const { return arcArmed_; }
     // Drops the figure being traced: its points go, the boxes show what they showed before it began.
     bool AbandonFigure();
     // Outlines are checked as they close from now on.
@@ -87,6 +91,9 @@ private:
     // The points of the figure just closed (after the previous end mark, up to its own).
     std::vector<TabletPoint> ClosedPoints() const;
     void AddSegment(double x1, double y1, double x2, double y2);
+    void AddArc(const TabletPoint& from, const TabletPoint& through, const TabletPoint& to);
+    // The open figure's last point is an arc's middle point, its end still to come.
+    bool ArcWaitsForEnd() const;
     void DropOpenFigure();
 
     Parts p_;
@@ -97,6 +104,7 @@ private:
     TabletPoint startPoint_;
     double closingGap_ = 0; // counts between the closing press and the start it was snapped to
     QualityGuard* guard_ = nullptr;
+    bool arcArmed_ = false;
     // What the boxes showed when the open figure began, for its abandonment.
     double currentLengthBefore_ = 0;
     std::string areaBefore_, volumeBefore_, cutFillBefore_, lengthBefore_;

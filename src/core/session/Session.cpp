@@ -5,6 +5,7 @@
 #include "calibration/SlopePresets.h"
 #include "core/session/Controls.h"
 #include "core/figures/FigureLetters.h"
+#include "core/geometry/AngleLock.h"
 #include "core/session/StoredSettingsRepair.h"
 #include "core/view/ViewCommands.h"
 #include "platform/Numbers.h"
@@ -180,17 +181,42 @@ void Session::KeyDown(int keyCode, int shift) {
         if (loop_.RemoveLastPoint()) RedrawPlan();
     }
     else if ((keyCode == 76 || keyCode == 108) && shift == 0) AddLabel();
+    else if ((keyCode == 65 || keyCode == 97) && shift == 0) loop_.ArmArc();
     else if (keyCode == 115 && shift == 4) Exit();
 }
 
-void Session::PointerPressed(int buttons, double x, double y) {
+void Session::PointerPressed(int buttons, double x, double y, bool angleLock) {
     // A click on the drawing while registering it belongs to the registration.
     if (registration_.DrawingClicked(x, y)) return;
+    if (angleLock && !labelWait_) LockAngle(x, y);
     reader_.PointerPressed(buttons, x, y);
     if (labelWait_) OnLabelClick(x, y);
 }
 
-void Session::PointerMoved(int buttons, double x, double y) { reader_.PointerMoved(buttons, x, y); }
+void Session::PointerMoved(int buttons, double x, double y, bool angleLock) {
+    if (angleLock && !labelWait_) LockAngle(x, y);
+    reader_.PointerMoved(buttons, x, y);
+}
+
+void Session::LockAngle(double& x, double& y) const {
+    if (!digitiser_.Running || digitiser_.MeasureStatus != "Measuring") return;
+    const TabletPoint from = digitiser_.PreviousPoint;
+    // On the drawing's paper when it is registered (it may lie turned on the tablet); else on the
+    // sheet's frame, which is the counts themselves.
+    const DrawingState& drawing = desk_.State();
+    if (drawing.Open() && drawing.Registered && drawing.PaperToCounts.Invertible()) {
+        const PlaneTransform& t = drawing.PaperToCounts;
+        const FitPoint a = t.ApplyInverse({from.X, from.Y}), b = t.ApplyInverse({x, y});
+        const PlanePoint locked = LockToEighths({a.X, a.Y}, {b.X, b.Y});
+        const FitPoint back = t.Apply({locked.X, locked.Y});
+        x = back.X;
+        y = back.Y;
+        return;
+    }
+    const PlanePoint locked = LockToEighths({from.X, from.Y}, {x, y});
+    x = locked.X;
+    y = locked.Y;
+}
 
 void Session::PointerReleased() { reader_.PointerReleased(); }
 

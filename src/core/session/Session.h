@@ -87,8 +87,10 @@ public:
     // A key pressed on the main window: key code and shift state (0 none, 1 Shift, 4 Alt).
     void KeyDown(int keyCode, int shift);
     // Pointer events over the plan view, in tablet counts.
-    void PointerPressed(int buttons, double x, double y);
-    void PointerMoved(int buttons, double x, double y);
+    // angleLock (Shift held): the segment from the previous point keeps to a multiple of 45 degrees
+    // on the sheet, and the press lands on that line.
+    void PointerPressed(int buttons, double x, double y, bool angleLock = false);
+    void PointerMoved(int buttons, double x, double y, bool angleLock = false);
     void PointerReleased();
     // The plan view was resized or uncovered and must be drawn again.
     void Repaint();
@@ -207,6 +209,8 @@ public:
     bool Ended() const { return ended_; }
 
 private:
+    // Moves (x, y) onto the locked line from the previous point of the figure being traced.
+    void LockAngle(double& x, double& y) const;
     // The stored points' extent with room around it; nothing without points.
     std::optional<CountRect> FiguresExtent() const;
     void AddLabel();

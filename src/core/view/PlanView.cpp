@@ -1,6 +1,7 @@
 #include "core/view/PlanView.h"
 
 #include "core/figures/FigureLetters.h"
+#include "core/geometry/FigurePieces.h"
 #include "digitiser/CrossCursor.h"
 
 #include <algorithm>
@@ -60,8 +61,8 @@ void PlanView::DrawStored() {
     const auto [first, end] = points_.RangeOfLetter(highlight_);
     surface_.SetPenMode(PenMode::Copy);
     const auto& list = points_.Points();
-    for (std::size_t i = first + 1; i < end; ++i)
-        surface_.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, colours::Magenta);
+    ForEachPiece(list, first, end,
+                 [&](double x1, double y1, double x2, double y2) { surface_.Line(x1, y1, x2, y2, colours::Magenta); });
 }
 
 bool PlanView::Redraw() {
@@ -82,12 +83,11 @@ bool PlanView::Redraw() {
 void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour) {
     target.SetPenMode(PenMode::Blackness);
     const auto& list = points.Points();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& p = list[i];
-        if (i > 0 && !list[i - 1].End) target.Line(list[i - 1].X, list[i - 1].Y, p.X, p.Y, colours::Black);
-        // Each figure carries the letter it was given, so a dropped outline does not shift the others.
+    ForEachPiece(list, 0, list.size(),
+                 [&](double x1, double y1, double x2, double y2) { target.Line(x1, y1, x2, y2, colours::Black); });
+    // Each figure carries the letter it was given, so a dropped outline does not shift the others.
+    for (const auto& p : list)
         if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
-    }
 }
 
 void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash) {
@@ -111,7 +111,13 @@ void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, doubl
     target.SetPenMode(mode);
 }
 
-void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {
+void PlanView::DrawSegment(double x1, double y1, double x2, double y2) { DrawBlack({{x1, y1}, {x2, y2}}); }
+
+void PlanView::DrawArc(double x0, double y0, double xm, double ym, double x1, double y1) {
+    DrawBlack(FlattenArc(x0, y0, xm, ym, x1, y1));
+}
+
+void PlanView::DrawBlack(const std::vector<TabletPoint>& line) {
     EraseRubberBand();
     // Black whatever lies under it, as the repaint draws it: in exclusive-or a shared edge of two plots,
     // or an outline traced twice, would vanish. The cross over the new point is taken off first and put
@@ -120,7 +126,8 @@ void PlanView::DrawSegment(double x1, double y1, double x2, double y2) {
     if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
     const PenMode mode = surface_.GetPenMode();
     surface_.SetPenMode(PenMode::Blackness);
-    surface_.Line(x1, y1, x2, y2, colours::Black);
+    for (std::size_t i = 1; i < line.size(); ++i)
+        surface_.Line(line[i - 1].X, line[i - 1].Y, line[i].X, line[i].Y, colours::Black);
     surface_.SetPenMode(mode);
     if (cross) DrawCross(surface_, state_.LastCursor, state_.CrossSize);
     surface_.Refresh();

@@ -47,6 +47,8 @@ public:
     // during the tablet test. The history windows are the caller's.
     bool Redraw();
     void DrawSegment(double x1, double y1, double x2, double y2);
+    // The arc from (x0, y0) through (xm, ym) to (x1, y1), drawn as the segments are.
+    void DrawArc(double x0, double y0, double xm, double ym, double x1, double y1);
     void EraseRubberBand();
     void DrawLetter(const std::string& letter, double x, double y);
     void DrawLabelAt(const std::string& text, double x, double y);
@@ -62,6 +64,7 @@ public:
 private:
     void DrawStored();
     void DrawRegions();
+    void DrawBlack(const std::vector<TabletPoint>& line);
 
     Surface& surface_;
     DigitiserState& state_;

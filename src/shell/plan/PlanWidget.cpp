@@ -139,13 +139,13 @@ void PlanWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (!session_) return;
     const QPointF p = ToTablet(event->position());
-    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y());
+    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
 }
 
 void PlanWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!session_) return;
     const QPointF p = ToTablet(event->position());
-    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y());
+    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
 }
 
 void PlanWidget::mouseReleaseEvent(QMouseEvent*) {
