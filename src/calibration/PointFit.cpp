@@ -115,7 +115,10 @@ void FillResiduals(const std::vector<ControlPair>& pairs, FitResult& r) {
 // two independent least-squares problems on the same centred sources P, each with covariance
 // sigma^2 (P'P)^-1; the determinant's variance follows from its gradient.
 void SolveAffine(const Points& p, const Points& q, FitResult& r) {
-    const Eigen::Matrix2d mt = p.jacobiSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(q);
+    // Eigen offers a thin U only for a matrix whose number of columns is not fixed at compile time
+    // (it asserts so in a build with assertions); the full one would be as many rows square.
+    const Eigen::MatrixXd sources = p;
+    const Eigen::Matrix2d mt = sources.jacobiSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(q);
     r.Transform.A = mt(0, 0);
     r.Transform.B = mt(1, 0);
     r.Transform.C = mt(0, 1);
