@@ -5,6 +5,7 @@
 
 #include "calibration/ScaleLimits.h"
 #include "digitiser/TabletLimits.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 
@@ -337,7 +338,7 @@ Job JobFromJson(const JsonValue& doc) {
         version->AsNumber() != std::floor(version->AsNumber()))
         Fail("its format version is missing or not a whole number");
     if (version->AsNumber() > JobFormatVersion)
-        Fail("it was saved by a newer Kestrava (job format " + std::to_string(static_cast<long long>(version->AsNumber())) +
+        Fail("it was saved by a newer Kestrava (job format " + numbers::General(version->AsNumber()) +
              "); this one reads job format " + std::to_string(JobFormatVersion) + " only");
 
     Job job;

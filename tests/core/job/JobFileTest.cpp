@@ -76,6 +76,9 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
         {"future version", [](JsonValue& d) { d.Set("version", 7); },
          "it was saved by a newer Kestrava (job format 7); this one reads job format 1 only"},
         {"version text", [](JsonValue& d) { d.Set("version", "1"); }, "format version is missing"},
+        // Beyond every integer type: said as written, never cast to one.
+        {"version 1e308", [](JsonValue& d) { d.Set("version", 1e308); },
+         "it was saved by a newer Kestrava (job format 1E+308); this one reads job format 1 only"},
         {"figures not a list", [](JsonValue& d) { d.Set("figures", 3); },
          "the field \"figures\" has the wrong kind of value"},
         {"figure without points",
