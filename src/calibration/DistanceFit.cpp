@@ -14,6 +14,8 @@ DistanceFitResult Refused(std::string reason) {
     return r;
 }
 
+const char* const NoSize = "The distances given do not match the points: the fit has no size.";
+
 FitPoint Difference(const DistancePair& p) { return {p.Second.X - p.First.X, p.Second.Y - p.First.Y}; }
 
 // One scale: D = s |v| by least squares, s = sum D|v| / sum |v|^2, var(s) = sigma^2 / sum |v|^2.
@@ -85,6 +87,8 @@ DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
     DistanceFitResult r;
     const bool full = TwoScalesAndSkew(pairs, r);
     if (!full) OneScale(pairs, r);
+    // Distances or presses so far apart that their products overflow give a scale of 0 or infinity.
+    if (!r.Transform.Invertible()) return Refused(NoSize);
     r.Ok = true;
     r.UsedPairs = used;
     r.DegreesOfFreedom = used - r.Parameters;
