@@ -45,6 +45,8 @@ std::string PointsText(int first, int second) {
     return "Points " + std::to_string(first + 1) + " and " + std::to_string(second + 1);
 }
 
+const char* const OutOfRangeReason = "The points or their coordinates are too large to be fitted.";
+
 FitResult Refused(FitRefusal refusal, std::string reason, int first = -1, int second = -1) {
     FitResult r;
     r.Refusal = refusal;
@@ -171,6 +173,8 @@ FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
     Eigen::RowVector2d sourceMean, targetMean;
     const Points p = Centred(pairs, used, false, sourceMean);
     const Points q = Centred(pairs, used, true, targetMean);
+    if (!(p.cwiseAbs().maxCoeff() <= LargestFitCoordinate) || !(q.cwiseAbs().maxCoeff() <= LargestFitCoordinate))
+        return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     if (auto [i, j] = CoincidentPair(p, used); i >= 0)
         return Refused(FitRefusal::SourcesCoincide, PointsText(i, j) + " are at one place.", i, j);
     if (auto [i, j] = CoincidentPair(q, used); i >= 0)
@@ -203,6 +207,9 @@ FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
     FillResiduals(pairs, r);
     // Until now the uncertainty was per unit of scatter.
     r.RelativeDeterminantUncertainty *= r.Rms;
+    if (!r.Transform.Invertible() || !std::isfinite(r.Transform.Tx) || !std::isfinite(r.Transform.Ty) ||
+        !std::isfinite(r.Rms) || !std::isfinite(r.SourceRms) || !std::isfinite(r.RelativeDeterminantUncertainty))
+        return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     return r;
 }
 

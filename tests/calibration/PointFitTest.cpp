@@ -206,6 +206,16 @@ TEST(PointFitTest, RefusesPointsThatCannotFixTheTransform) {
         {"a similarity to a mirror image", FitKind::Similarity,
          {{{1, 0}, {1, 0}}, {{-1, 0}, {-1, 0}}, {{0, 1}, {0, -1}}, {{0, -1}, {0, 1}}}, FitRefusal::NoSize,
          "The coordinates given do not match the points: the fit has no size.", -1, -1},
+        // What a damaged file may hold: sums and squares beyond the largest double, or no number at all.
+        {"coordinates of 1e308", FitKind::Affine, {{{0, 0}, {0, 0}}, {{100, 0}, {1e308, 0}}, {{0, 100}, {0, 1e308}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"presses 1e200 apart", FitKind::Similarity, {{{0, 0}, {0, 0}}, {{1e200, 0}, {1, 0}}}, FitRefusal::OutOfRange,
+         "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"a coordinate not a number", FitKind::Similarity, {{{0, 0}, {0, 0}}, {{100, 0}, {NAN, 0}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"an affine fit whose spread overflows", FitKind::Affine,
+         {{{0, 0}, {0, 0}}, {{1e-60, 0}, {1e60, 0}}, {{0, 1e-60}, {0, 1e60}}, {{1e-60, 1e-60}, {1e60, 1.1e60}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
