@@ -91,7 +91,7 @@ ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const 
 
     std::thread reader([&] {
         result.Scan = drawing_file::ReadScan(path, probe, budget);
-        read = Steps / 2; // PNG and BMP are decoded whole, without telling how far they got
+        read = Steps / 2; // a BMP is decoded whole, without telling how far it got
         finished();
     });
     std::thread hasher([&] {

@@ -37,6 +37,21 @@ inline QByteArray PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + Chunk(header) + Chunk(QByteArrayLiteral("IDAT\x01\x02\x03\x04"));
 }
 
+inline QByteArray LittleEndian(std::uint32_t v, int bytes) {
+    QByteArray b(bytes, '\0');
+    for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+// A 24-bit BMP of the given size whose pixel data is missing: its header reads, its pixels do not.
+inline QByteArray BmpHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+    return QByteArrayLiteral("BM") + LittleEndian(54 + rowBytes * height, 4) + LittleEndian(0, 4) +
+           LittleEndian(54, 4) + LittleEndian(40, 4) + LittleEndian(width, 4) + LittleEndian(height, 4) +
+           LittleEndian(1, 2) + LittleEndian(24, 2) + LittleEndian(0, 4) + LittleEndian(rowBytes * height, 4) +
+           LittleEndian(2835, 4) + LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4);
+}
+
 // A one-page PDF whose standard security handler wants a password the empty one is not.
 inline QByteArray EncryptedPdf() {
     const QByteArray key(64, 'a');

@@ -61,7 +61,8 @@ bool Loaded(const char* library) {
     return search.Found;
 }
 
-// A start loads neither Qt PDF nor the scan decoders: each comes with the first file that needs it.
+// A start loads neither Qt PDF nor the scan decoders: each comes with the first file that needs it (a
+// BMP is read by Qt itself).
 TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
     if (Loaded("kestrava_pdf.so") || Loaded("kestrava_scan.so"))
         GTEST_SKIP() << "a drawing was opened earlier in this process";
@@ -73,7 +74,7 @@ TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
         EXPECT_FALSE(drawing_file::ReadScan(Path(name), probe).Levels.Empty());
     };
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
-    readScan("sheet.png");
+    readScan("sheet.bmp");
     EXPECT_FALSE(Loaded("libQt6Pdf.so"));
     EXPECT_FALSE(Loaded("kestrava_scan.so"));
 
@@ -83,7 +84,7 @@ TEST_F(DrawingSourceTest, ModulesAreLoadedWithTheFirstFileThatNeedsThem) {
     EXPECT_TRUE(Loaded("libQt6Pdf.so"));
     EXPECT_FALSE(Loaded("kestrava_scan.so"));
 
-    readScan("sheet.jpg");
+    readScan("sheet.png");
     EXPECT_TRUE(Loaded("kestrava_scan.so"));
 }
 
@@ -172,7 +173,8 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
         {"damaged.pdf", "the PDF file is damaged"},
         {"locked.pdf", "the PDF file is protected by a password or encrypted"},
         {"blank.pdf", "the PDF file has no pages"},
-        {"huge.png", "the image is too big: 60000 x 60000 pixels need more than 1024 MB of memory"},
+        {"huge.png", "the image is too big: 60000 x 60000 pixels are more than a scan may have (2500 million "
+                     "pixels, 1000000 on a side; an A0 sheet at 1200 dots per inch has 2232 million)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -185,11 +187,16 @@ TEST_F(DrawingSourceTest, BadFilesAreRefusedWithTheirReason) {
 TEST_F(DrawingSourceTest, DamagedScansWrongPagesAndResolutionsAreRefused) {
     using namespace test::bad_drawing;
     ASSERT_TRUE(Write(Path("cut.png"), PngHeaderOnly(100, 100)));
-    const drawing_file::Probe cut = drawing_file::Examine(Path("cut.png"));
-    ASSERT_TRUE(cut.Ok);
-    const drawing_file::Scan scan = drawing_file::ReadScan(Path("cut.png"), cut);
-    EXPECT_TRUE(scan.Levels.Empty());
-    EXPECT_TRUE(scan.Reason.startsWith(QStringLiteral("the image could not be read"))) << scan.Reason.toStdString();
+    ASSERT_TRUE(Write(Path("cut.bmp"), BmpHeaderOnly(100, 100)));
+    for (const auto& [file, reason] : {std::pair{"cut.png", "the PNG file is damaged ("},
+                                       std::pair{"cut.bmp", "the image could not be read ("}}) {
+        SCOPED_TRACE(file);
+        const drawing_file::Probe cut = drawing_file::Examine(Path(file));
+        ASSERT_TRUE(cut.Ok) << cut.Reason.toStdString();
+        const drawing_file::Scan scan = drawing_file::ReadScan(Path(file), cut);
+        EXPECT_TRUE(scan.Levels.Empty());
+        EXPECT_TRUE(scan.Reason.startsWith(QString::fromLatin1(reason))) << scan.Reason.toStdString();
+    }
 
     drawing_maker::Sheet twoPages;
     twoPages.Pages = 2;

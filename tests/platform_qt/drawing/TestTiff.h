@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -142,6 +143,54 @@ inline QByteArray GreyTiffDirectoryFirst(const QImage& grey) {
     put(0, 4);
     for (std::uint32_t y = 0; y < h; ++y) out.append(reinterpret_cast<const char*>(grey.constScanLine(int(y))), int(w));
     return out;
+}
+
+// A one-strip TIFF written byte by byte, saying whatever its directory is told to say: sizes and samples
+// far beyond its few bytes of data, resolutions no library would write.
+struct HandTiff {
+    std::uint32_t Width = 16, Height = 16;
+    std::uint16_t Samples = 1, Bits = 8, Compression = COMPRESSION_NONE;
+    QByteArray Strip; // the strip's bytes as stored (zeros of the whole image when empty)
+    std::uint32_t ResolutionNumerator = 0, ResolutionDenominator = 1; // no resolution when 0 / 1
+    bool SignedResolution = false; // an SRATIONAL, so that a negative one can be written
+    std::uint16_t Unit = RESUNIT_INCH;
+};
+
+inline QByteArray TiffByHand(const HandTiff& t) {
+    const QByteArray strip = t.Strip.isEmpty() ? QByteArray(int(std::size_t(t.Width) * t.Height * t.Samples * t.Bits / 8), '\0')
+                                               : t.Strip;
+    const bool resolution = t.ResolutionNumerator != 0 || t.ResolutionDenominator != 1;
+    const std::uint16_t entries = resolution ? 13 : 10;
+    const std::uint32_t rationalAt = 8 + 2 + 12 * entries + 4, stripAt = rationalAt + (resolution ? 8 : 0);
+    QByteArray out("II*\0", 4);
+    auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.append(char((v >> (8 * i)) & 0xff));
+    };
+    put(8, 4);
+    put(entries, 2);
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        put(tag, 2), put(type, 2), put(1, 4), put(value, type == 3 ? 2 : 4);
+        if (type == 3) put(0, 2);
+    };
+    entry(TIFFTAG_IMAGEWIDTH, 4, t.Width);
+    entry(TIFFTAG_IMAGELENGTH, 4, t.Height);
+    entry(TIFFTAG_BITSPERSAMPLE, 3, t.Bits);
+    entry(TIFFTAG_COMPRESSION, 3, t.Compression);
+    entry(TIFFTAG_PHOTOMETRIC, 3, PHOTOMETRIC_MINISBLACK);
+    entry(TIFFTAG_STRIPOFFSETS, 4, stripAt);
+    entry(TIFFTAG_SAMPLESPERPIXEL, 3, t.Samples);
+    entry(TIFFTAG_ROWSPERSTRIP, 4, t.Height);
+    entry(TIFFTAG_STRIPBYTECOUNTS, 4, std::uint32_t(strip.size()));
+    if (resolution) {
+        const std::uint16_t rational = t.SignedResolution ? 10 : 5;
+        entry(TIFFTAG_XRESOLUTION, rational, rationalAt);
+        entry(TIFFTAG_YRESOLUTION, rational, rationalAt);
+    }
+    entry(TIFFTAG_PLANARCONFIG, 3, PLANARCONFIG_CONTIG);
+    if (resolution) entry(TIFFTAG_RESOLUTIONUNIT, 3, t.Unit);
+    put(0, 4);
+    if (resolution) put(t.ResolutionNumerator, 4), put(t.ResolutionDenominator, 4);
+    return out + strip;
 }
 
 } // namespace kestrava::test

@@ -47,14 +47,19 @@ qint64 DecodedBytes(QSize size, QImage::Format format) {
 }
 
 // Formats read row by row, whatever their size.
-bool Streamed(const QByteArray& format) { return format == "jpeg" || format == "tiff"; }
+bool Streamed(const QByteArray& format) { return format == "jpeg" || format == "tiff" || format == "png"; }
 
-QString TooBig(QSize pixels, qint64 limit, const char* where) {
-    return QStringLiteral("the image is too big: %1 x %2 pixels need more than %3 MB of %4")
+StreamedFormat StreamedFormatOf(const QByteArray& format) {
+    if (format == "tiff") return StreamedFormat::Tiff;
+    if (format == "png") return StreamedFormat::Png;
+    return StreamedFormat::Jpeg;
+}
+
+QString TooBig(QSize pixels, qint64 limit) {
+    return QStringLiteral("the image is too big: %1 x %2 pixels need more than %3 MB of memory")
         .arg(pixels.width())
         .arg(pixels.height())
-        .arg(limit / (1024 * 1024))
-        .arg(QString::fromLatin1(where));
+        .arg(limit / (1024 * 1024));
 }
 
 } // namespace
@@ -114,10 +119,13 @@ Probe Examine(const QString& path) {
         return probe;
     }
     probe.Format = format == "jpg" ? QByteArray("jpeg") : format == "tif" ? QByteArray("tiff") : format;
-    const qint64 decoded = DecodedBytes(probe.Pixels, reader.imageFormat());
-    if (Streamed(probe.Format) ? decoded > StreamLimitBytes : decoded > ReadLimitBytes) {
-        probe.Reason = Streamed(probe.Format) ? TooBig(probe.Pixels, StreamLimitBytes, "temporary disk space")
-                                              : TooBig(probe.Pixels, ReadLimitBytes, "memory");
+    // A scan read row by row takes as much temporary disk as its pixels need, checked when it is read;
+    // one read whole must fit in memory.
+    if (Streamed(probe.Format)) {
+        probe.Reason = ScanSizeRefusal(probe.Pixels.width(), probe.Pixels.height());
+        if (!probe.Reason.isEmpty()) return probe;
+    } else if (DecodedBytes(probe.Pixels, reader.imageFormat()) > ReadLimitBytes) {
+        probe.Reason = TooBig(probe.Pixels, ReadLimitBytes);
         return probe;
     }
     probe.Ok = true;
@@ -143,8 +151,7 @@ Scan ReadScan(const QString& path, const Probe& probe, const ScanBudget& budget)
     Scan scan;
     scan.FilePixels = probe.Pixels;
     if (Streamed(probe.Format)) {
-        const StreamedFormat format = probe.Format == "tiff" ? StreamedFormat::Tiff : StreamedFormat::Jpeg;
-        StreamedScan read = ReadStreamedScan(format, path, budget);
+        StreamedScan read = ReadStreamedScan(StreamedFormatOf(probe.Format), path, budget);
         scan.Levels = std::move(read.Levels);
         scan.Reason = std::move(read.Reason);
         scan.Cancelled = read.Cancelled;

@@ -16,12 +16,11 @@ class PdfPages;
 // failure comes back as a reason the user can read, and nothing of the drawing already open changes.
 namespace drawing_file {
 
-// A PNG or BMP scan larger than this when decoded is refused; one larger than KeptBytes is read
-// reduced. JPEG and TIFF are read row by row: their levels beyond KeptBytes go to a temporary file, and
-// one larger than StreamLimitBytes is refused.
+// JPEG, TIFF and PNG scans are read row by row: their levels beyond KeptBytes go to a temporary file,
+// and one of more pixels than a scan may have (ScanSizeRefusal) is refused. Any other (BMP) is read
+// whole: refused when larger than ReadLimitBytes decoded, read reduced when larger than KeptBytes.
 inline constexpr qint64 ReadLimitBytes = 1024LL * 1024 * 1024;
 inline constexpr qint64 KeptBytes = DefaultScanMemoryBytes;
-inline constexpr qint64 StreamLimitBytes = 16LL * 1024 * 1024 * 1024;
 // Dots per inch a scan may plausibly have; outside them (or with none) the user is asked.
 inline constexpr double LowestDpi = 50;
 inline constexpr double HighestDpi = 4800;
@@ -39,8 +38,8 @@ struct Probe {
 // Reads enough of the file to know what it is: a PDF's pages, a scan's size.
 Probe Examine(const QString& path);
 
-// A scan read, before its resolution is settled: its levels (a PNG or BMP reduced to the memory bound
-// if need be; JPEG and TIFF whole, the finer levels in a temporary file when they are big).
+// A scan read, before its resolution is settled: its levels (a BMP reduced to the memory bound if need
+// be; JPEG, TIFF and PNG whole, the finer levels in a temporary file when they are big).
 struct Scan {
     ScanLevels Levels;
     QString Reason; // when Levels is empty and not Cancelled

@@ -3,9 +3,9 @@
 
 namespace kestrava {
 
-enum class StreamedFormat { Tiff, Jpeg };
+enum class StreamedFormat { Tiff, Jpeg, Png };
 
-// Reads a TIFF or JPEG scan row by row through the scan module (the decoders and their libraries),
+// Reads a TIFF, JPEG or PNG scan row by row through the scan module (the decoders and their libraries),
 // which is opened on the first call and kept.
 StreamedScan ReadStreamedScan(StreamedFormat format, const QString& path, const ScanBudget& budget);
 

@@ -34,6 +34,23 @@ QString Megabytes(std::int64_t bytes) { return QString::number((bytes + (1 << 20
 
 } // namespace
 
+QString ScanSizeRefusal(std::int64_t width, std::int64_t height) {
+    if (width <= MostScanSide && height <= MostScanSide && width * height <= MostScanPixels) return {};
+    return QStringLiteral("the image is too big: %1 x %2 pixels are more than a scan may have (%3 million pixels, "
+                          "%4 on a side; an A0 sheet at 1200 dots per inch has 2232 million)")
+        .arg(width)
+        .arg(height)
+        .arg(MostScanPixels / 1000000)
+        .arg(MostScanSide);
+}
+
+int ResolutionToDotsPerMetre(double resolution, double unitsPerMetre) {
+    constexpr double MostDotsPerMetre = 1e6 / 0.0254;
+    const double perMetre = resolution * unitsPerMetre;
+    if (!std::isfinite(perMetre) || !(perMetre > 0) || perMetre > MostDotsPerMetre) return 0;
+    return qRound(perMetre);
+}
+
 double ScanDpi(int dotsPerMetre) {
     const QImage plain(1, 1, QImage::Format_RGB32);
     if (dotsPerMetre <= 0 || dotsPerMetre == plain.dotsPerMeterX()) return 0;
@@ -62,6 +79,8 @@ bool ScanPyramid::Fail(const QString& reason) {
 }
 
 bool ScanPyramid::Start() {
+    const QString tooBig = ScanSizeRefusal(size_.width(), size_.height());
+    if (!tooBig.isEmpty()) return Fail(tooBig);
     const std::vector<QSize> sizes = ScanLevels::Sizes(size_);
     levels_.resize(sizes.size());
     for (std::size_t k = 0; k < sizes.size(); ++k) {

@@ -9,6 +9,15 @@ namespace kestrava {
 
 // Bytes of a scan's levels held in memory unless asked otherwise.
 inline constexpr std::int64_t DefaultScanMemoryBytes = 160LL * 1024 * 1024;
+// The most pixels a scan may have: an A0 sheet (841 x 1189 mm) at 1200 dots per inch is 39732 x 56173
+// pixels, 2232 million, with room for a scanner's margin. Beyond it a file is more likely a trap than a
+// drawing, and its levels would take over 13 GB of temporary disk.
+inline constexpr std::int64_t MostScanPixels = 2500LL * 1000 * 1000;
+// The longest side a scan may have, a strip 21 m long at 1200 dots per inch.
+inline constexpr std::int64_t MostScanSide = 1000 * 1000;
+// What a decoding library may allocate at once for a file read row by row (a progressive JPEG's
+// coefficients, an interlaced PNG's rows, a TIFF strip the library reads whole).
+inline constexpr std::int64_t DecoderMemoryBytes = 256LL * 1024 * 1024;
 
 // What reading a big scan may use: bytes of levels kept in memory (the coarsest first; the finer ones go
 // to a spill file in `Folder`, the system's temporary folder when empty), and a report of the part
@@ -27,6 +36,16 @@ struct StreamedScan {
     bool Cancelled = false;
 };
 
+// Why a scan of `width` x `height` pixels is not taken (more than MostScanPixels, or a side longer than
+// MostScanSide); empty when it is.
+QString ScanSizeRefusal(std::int64_t width, std::int64_t height);
+
+// The dots per metre a file's `resolution` in a unit `unitsPerMetre` of which make a metre stands for,
+// rounded the way an image read by Qt records it; 0 (none) for a resolution that is not a finite number
+// above 0 or that is beyond any scanner's (over a million dots per inch), so that the user is asked for
+// it as for a file that gives none.
+int ResolutionToDotsPerMetre(double resolution, double unitsPerMetre);
+
 // The dots per inch a file's resolution in dots per metre stands for; 0 for none, and for Qt's default
 // resolution, which is what an image read without one says.
 double ScanDpi(int dotsPerMetre);
@@ -41,7 +60,8 @@ public:
     ScanPyramid(const ScanPyramid&) = delete;
     ScanPyramid& operator=(const ScanPyramid&) = delete;
 
-    // Makes room for the levels; false with Reason() set when there is none.
+    // Makes room for the levels; false with Reason() set when there is none or the scan is too big
+    // (ScanSizeRefusal).
     bool Start();
     // The next row of the full resolution, packed (scan_halving::RowBytes). False when it cannot be
     // kept (Reason()) or the budget's progress asked to stop (Cancelled()).

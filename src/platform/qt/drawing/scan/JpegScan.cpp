@@ -18,9 +18,6 @@ using scan_halving::Depth;
 
 namespace {
 
-// A progressive file is decoded whole by the library; it may use at most this much memory.
-constexpr long DecoderMemoryBytes = 256L * 1024 * 1024;
-
 struct Errors {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
@@ -76,7 +73,8 @@ bool Decode(jpeg_decompress_struct& info, Errors& errors, std::FILE* file, const
             std::unique_ptr<ScanPyramid>& pyramid, std::vector<std::uint8_t>& line, std::vector<std::uint8_t>& row) {
     if (setjmp(errors.Jump)) return false;
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = DecoderMemoryBytes;
+    // A progressive file is decoded whole by the library, within the decoders' bound.
+    info.mem->max_memory_to_use = long(DecoderMemoryBytes);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;

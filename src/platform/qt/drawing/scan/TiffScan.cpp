@@ -64,8 +64,8 @@ int DotsPerMetre(TIFF* tiff) {
     float x = 0, y = 0;
     if (!TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y)) return 0;
     switch (unit) {
-    case RESUNIT_CENTIMETER: return qRound(x * 100);
-    case RESUNIT_INCH: return qRound(x * (100 / 2.54));
+    case RESUNIT_CENTIMETER: return ResolutionToDotsPerMetre(x, 100);
+    case RESUNIT_INCH: return ResolutionToDotsPerMetre(x, 100 / 2.54);
     default: return 0;
     }
 }
@@ -170,6 +170,29 @@ void ConvertRgba(const Image& image, const std::uint32_t* in, std::uint8_t* out)
     }
 }
 
+// The most bytes the reading holds at once for the file's own rows (a strip or tile the library reads
+// whole, a row or a band of tiles), counted from the file's real samples and bits a pixel: a file of a
+// few bytes may claim thousands of samples a pixel.
+std::uint64_t DecodingBytes(const Image& image) {
+    TIFF* tiff = image.Tiff;
+    const std::uint64_t line = TIFFScanlineSize64(tiff);
+    if (TIFFIsTiled(tiff)) {
+        std::uint32_t tileH = 0;
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileH);
+        return TIFFTileSize64(tiff) + (image.Form == Layout::ByRgba ? 0 : line * tileH);
+    }
+    return image.Form == Layout::ByRgba ? TIFFStripSize64(tiff) : line;
+}
+
+QString TooBigToDecode(const Image& image) {
+    return QStringLiteral("the image is too big: the TIFF file holds %1 sample(s) of %2 bits a pixel %3, and "
+                          "decoding it needs more than %4 MB of memory at a time")
+        .arg(image.Samples)
+        .arg(image.Bits)
+        .arg(TIFFIsTiled(image.Tiff) ? QStringLiteral("in tiles") : QStringLiteral("in strips"))
+        .arg(DecoderMemoryBytes >> 20);
+}
+
 bool ReadRows(const Image& image, ScanPyramid& pyramid, Messages& messages, QString& reason) {
     std::vector<std::uint8_t> row(scan_halving::RowBytes(image.Pixels, int(image.Width)));
     auto give = [&](const std::uint8_t* in) {
@@ -253,6 +276,8 @@ StreamedScan ReadTiffScan(const QString& path, const ScanBudget& budget) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &messages);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
+    // The library's own buffers stay within the decoder's bound, whatever sizes the file claims.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, DecoderMemoryBytes);
     // "m": read, not mapped, so that the file's pages are not counted as the program's memory.
     std::unique_ptr<TIFF, Closer> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
     TIFFOpenOptionsFree(options);
@@ -268,6 +293,8 @@ StreamedScan ReadTiffScan(const QString& path, const ScanBudget& budget) {
         scan.Reason = QStringLiteral("the TIFF file has no image size");
         return scan;
     }
+    scan.Reason = ScanSizeRefusal(image.Width, image.Height);
+    if (!scan.Reason.isEmpty()) return scan;
     TIFFGetFieldDefaulted(image.Tiff, TIFFTAG_BITSPERSAMPLE, &image.Bits);
     TIFFGetFieldDefaulted(image.Tiff, TIFFTAG_SAMPLESPERPIXEL, &image.Samples);
     TIFFGetFieldDefaulted(image.Tiff, TIFFTAG_PLANARCONFIG, &image.Planar);
@@ -283,6 +310,10 @@ StreamedScan ReadTiffScan(const QString& path, const ScanBudget& budget) {
     }
     Classify(image);
     scan.FileDpi = ScanDpi(DotsPerMetre(image.Tiff));
+    if (DecodingBytes(image) > std::uint64_t(DecoderMemoryBytes)) {
+        scan.Reason = TooBigToDecode(image);
+        return scan;
+    }
 
     ScanPyramid pyramid(QSize(int(image.Width), int(image.Height)), image.Pixels, image.MonoColours, budget);
     QString reason;
