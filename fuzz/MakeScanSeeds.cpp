@@ -1,7 +1,9 @@
 // Writes the seeds of the scan targets: small TIFF files of every kind the reader takes (grey either
-// way round, 1-bit, palette, RGB, RGBA, 16-bit; strips and tiles; packed and compressed) and small
-// JPEG files (grey, colour, progressive). Run from the build:
-//   make-scan-seeds OUTPUT_DIR   (writes OUTPUT_DIR/TiffScanFuzz and OUTPUT_DIR/JpegScanFuzz)
+// way round, 1-bit, palette, RGB, RGBA, 16-bit; strips and tiles; packed and compressed), small JPEG
+// files (grey, colour, progressive) and small PNG files (grey, 1-bit, palette, 16-bit, alpha,
+// interlaced). Run from the build:
+//   make-scan-seeds OUTPUT_DIR   (writes OUTPUT_DIR/TiffScanFuzz, JpegScanFuzz and PngScanFuzz)
+#include "platform_qt/drawing/TestPng.h"
 #include "platform_qt/drawing/TestTiff.h"
 
 #include <QDir>
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("TiffScanFuzz"));
     out.mkpath(QStringLiteral("JpegScanFuzz"));
+    out.mkpath(QStringLiteral("PngScanFuzz"));
     const QString tiff = out.filePath(QStringLiteral("TiffScanFuzz/"));
     const QString jpeg = out.filePath(QStringLiteral("JpegScanFuzz/"));
     QImage palette = Grey(24, 20).convertToFormat(QImage::Format_Indexed8);
@@ -68,5 +71,20 @@ int main(int argc, char** argv) {
     ok = Jpeg(jpeg + QStringLiteral("grey.jpg"), Grey(40, 30), false) && ok;
     ok = Jpeg(jpeg + QStringLiteral("colour.jpg"), Colour(48, 33, QImage::Format_RGB32), false) && ok;
     ok = Jpeg(jpeg + QStringLiteral("progressive.jpg"), Colour(33, 17, QImage::Format_RGB32), true) && ok;
+    const QString png = out.filePath(QStringLiteral("PngScanFuzz/"));
+    using kestrava::test::PngForm;
+    const QImage argb = Colour(30, 21, QImage::Format_ARGB32);
+    const struct {
+        const char* Name;
+        PngForm Form;
+    } pngs[] = {
+        {"grey.png", {PNG_COLOR_TYPE_GRAY, 8, false, false, true, 11811}},
+        {"mono.png", {PNG_COLOR_TYPE_GRAY, 1}},
+        {"palette.png", {PNG_COLOR_TYPE_PALETTE, 8, false, true, false}},
+        {"rgb16.png", {PNG_COLOR_TYPE_RGB, 16}},
+        {"rgba.png", {PNG_COLOR_TYPE_RGB_ALPHA, 8}},
+        {"interlaced.png", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, true}},
+    };
+    for (const auto& p : pngs) ok = kestrava::test::WritePng(png + QString::fromLatin1(p.Name), argb, p.Form) && ok;
     return ok ? 0 : 1;
 }
