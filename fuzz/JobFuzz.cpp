@@ -72,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const JobFormatError&) {
         return 0;
     }
-    if (!JobRefusal(job).empty()) return 0;
-
     Rig first(size % 3);
+    if (!JobRefusal(job, first.session.Digitiser().Resolution).empty()) return 0;
     first.session.RestoreJob(job);
     CheckSession(first.session);
     const JsonValue saved = Saved(first.session, job.Drawing);
@@ -90,10 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const JobFormatError& e) {
         Fail("a job saved could not be opened again", e.what());
     }
-    const std::string refusal = JobRefusal(reloaded);
-    if (!refusal.empty()) Fail("a job saved is refused", refusal);
-
     Rig second(size % 3);
+    const std::string refusal = JobRefusal(reloaded, second.session.Digitiser().Resolution);
+    if (!refusal.empty()) Fail("a job saved is refused", refusal);
     second.session.RestoreJob(reloaded);
     CheckSession(second.session);
     const std::string before = QtJobFiles::ToText(saved);

@@ -256,13 +256,24 @@ const std::vector<std::string>& JobControlNames() {
     return names;
 }
 
-std::string JobRefusal(const Job& job) {
+double JobCountsFactor(const Job& job, double resolution) {
+    return job.Resolution > 0 ? resolution / job.Resolution : 1;
+}
+
+std::string JobRefusal(const Job& job, double resolution) {
     if (job.Plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
         return "it holds " + std::to_string(job.Plan.size()) + " points, more than the " +
                std::to_string(PointList::MaximumCount) + " a session can keep";
     if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum))
         return "it holds " + std::to_string(job.Labels.size()) + " labels, more than the " +
                std::to_string(LabelStore::Maximum) + " a session can keep";
+    // In counts of this tablet, as the session will hold them (a float within the bound rounds to one
+    // within it too).
+    const double k = JobCountsFactor(job, resolution);
+    bool inRange = true;
+    for (const auto& p : job.Plan) inRange = inRange && UsableCoordinate(p.X * k) && UsableCoordinate(p.Y * k);
+    for (const auto& l : job.Labels) inRange = inRange && UsableCoordinate(l.X * k) && UsableCoordinate(l.Y * k);
+    if (!inRange) return "at this tablet's resolution its points lie farther out than a job may hold";
     return {};
 }
 
