@@ -15,6 +15,7 @@ DistanceFitResult Refused(std::string reason) {
 }
 
 const char* const NoSize = "The distances given do not match the points: the fit has no size.";
+const char* const TooLarge = "The distances or points given are too large to be fitted.";
 
 FitPoint Difference(const DistancePair& p) { return {p.Second.X - p.First.X, p.Second.Y - p.First.Y}; }
 
@@ -116,6 +117,8 @@ DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
     } else {
         r.RelativeDeterminantUncertainty = 0;
     }
+    // Residuals whose squares overflow: the fit could say nothing of how far it can be trusted.
+    if (!std::isfinite(r.Rms) || !std::isfinite(r.RelativeDeterminantUncertainty)) return Refused(TooLarge);
     return r;
 }
 
