@@ -45,6 +45,23 @@ struct Rig : SessionFakes {
     std::abort();
 }
 
+// Where a document holds a number that is not finite ("" when it holds none), for the report of a fault.
+std::string NonFinite(const JsonValue& v, const std::string& at) {
+    switch (v.GetType()) {
+    case JsonValue::Type::Number: return std::isfinite(v.AsNumber()) ? "" : at;
+    case JsonValue::Type::Array:
+        for (std::size_t i = 0; i < v.Items().size(); ++i)
+            if (std::string found = NonFinite(v.Items()[i], at + "[" + std::to_string(i) + "]"); !found.empty())
+                return found;
+        return "";
+    case JsonValue::Type::Object:
+        for (const std::string& key : v.Keys())
+            if (std::string found = NonFinite(*v.Find(key), at + "." + key); !found.empty()) return found;
+        return "";
+    default: return "";
+    }
+}
+
 // What the session holds saved as a job, with the drawing the shell would add to it.
 JsonValue Saved(const Session& s, const std::optional<JobDrawing>& drawing) {
     Job job = s.CaptureJob();
@@ -85,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         files.Write(path, saved);
         reloaded = JobFromJson(files.Read(path));
     } catch (const JobFileError& e) {
-        Fail("a job opened could not be saved and read again", e.what());
+        Fail("a job opened could not be saved and read again", e.what() + (" " + NonFinite(saved, "job")));
     } catch (const JobFormatError& e) {
         Fail("a job saved could not be opened again", e.what());
     }

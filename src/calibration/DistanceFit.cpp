@@ -73,6 +73,11 @@ bool TwoScalesAndSkew(const std::vector<DistancePair>& pairs, DistanceFitResult&
 } // namespace
 
 DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
+    // A pair left out is still kept with the fit (and saved with it): it too must be numbers.
+    for (const DistancePair& p : pairs)
+        if (!std::isfinite(p.First.X) || !std::isfinite(p.First.Y) || !std::isfinite(p.Second.X) ||
+            !std::isfinite(p.Second.Y) || !std::isfinite(p.Distance))
+            return Refused(TooLarge);
     int used = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (!pairs[i].Used) continue;

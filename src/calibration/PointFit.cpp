@@ -162,6 +162,11 @@ TransformShape DecomposeTransform(const PlaneTransform& t) {
 }
 
 FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
+    // A pair left out is still kept with the fit (and saved with it): it too must be numbers.
+    for (const ControlPair& p : pairs)
+        if (!std::isfinite(p.Source.X) || !std::isfinite(p.Source.Y) || !std::isfinite(p.Target.X) ||
+            !std::isfinite(p.Target.Y))
+            return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     std::vector<int> used;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (pairs[i].Used) used.push_back(static_cast<int>(i));
