@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kestrava {
@@ -99,6 +100,10 @@ void FillResiduals(const std::vector<ControlPair>& pairs, FitResult& r) {
         res.SourceDx = back.X;
         res.SourceDy = back.Y;
         res.SourceLength = std::hypot(back.X, back.Y);
+        // A point left out far off the fit overflows on the way back (infinity less infinity): it lies
+        // farther than any number says, not at no distance at all.
+        if (std::isnan(res.Length)) res.Length = std::numeric_limits<double>::infinity();
+        if (std::isnan(res.SourceLength)) res.SourceLength = std::numeric_limits<double>::infinity();
         if (!pairs[i].Used) continue;
         sum += res.Length * res.Length;
         sourceSum += res.SourceLength * res.SourceLength;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -264,6 +265,17 @@ TEST(PointFitTest, DeterminantUncertaintyMatchesTheScatterOfRepeatedFits) {
         const double scatter = std::sqrt(sumSquares / runs - mean * mean);
         EXPECT_NEAR(std::sqrt(predicted / runs) / scatter, 1, 0.05);
     }
+}
+
+// A point left out with coordinates near the largest double: carried back to the tablet through the
+// fit's inverse both its components overflow: it is said to be infinitely long rather than not a number.
+TEST(PointFitTest, AFarPointLeftOutHasAnInfiniteResidualNotANumber) {
+    const std::vector<ControlPair> pairs = {
+        {{0, 0}, {0, 0}}, {{100, 0}, {-4, -6}}, {{0, 100}, {5, 5}}, {{0, 0}, {1e308, 1e308}, false}};
+    const FitResult fit = FitPairs(pairs, FitKind::Affine);
+    ASSERT_TRUE(fit.Ok) << fit.Reason;
+    EXPECT_EQ(fit.Residuals[3].SourceLength, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(fit.Residuals[3].Length));
 }
 
 } // namespace
