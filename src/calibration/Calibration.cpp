@@ -109,7 +109,7 @@ bool Calibration::UseFit(std::vector<ControlPair> countsToMetres) {
     int used = 0;
     for (const ControlPair& p : countsToMetres) used += p.Used ? 1 : 0;
     FitResult fit = FitPairs(countsToMetres, used >= 3 ? FitKind::Affine : FitKind::Similarity);
-    if (!fit.Ok) return false;
+    if (!fit.Ok || !UsableFitScale(fit.Transform)) return false;
     fit_ = std::move(fit);
     fitPoints_ = std::move(countsToMetres);
     fitDistances_.clear();
@@ -120,7 +120,7 @@ bool Calibration::UseFit(std::vector<ControlPair> countsToMetres) {
 
 bool Calibration::UseDistanceFit(std::vector<DistancePair> countsMetres) {
     const DistanceFitResult d = FitDistances(countsMetres);
-    if (!d.Ok) return false;
+    if (!d.Ok || !UsableFitScale(d.Transform)) return false;
     // Measuring needs the linear part and its uncertainty alone; the rest says what it came from.
     FitResult fit;
     fit.Ok = true;
@@ -157,6 +157,11 @@ MapCovariance Calibration::ActiveFitCovariance(double pressSigmaCounts, double t
     if (!fitDistances_.empty())
         return DistanceFitCovariance(fit_.Transform, fit_.Parameters, fitDistances_, pressSigmaCounts, typedSigmaMetres);
     return PointFitCovariance(fit_, fitPoints_, pressSigmaCounts, typedSigmaMetres);
+}
+
+// A fit stands for the scale a typed one must keep to: beyond it totals could become infinite.
+bool Calibration::UsableFitScale(const PlaneTransform& countsToMetres) const {
+    return UsableScale(std::sqrt(std::fabs(countsToMetres.Determinant())) * 1000 * digitiser_.Resolution);
 }
 
 double Calibration::FitMetresPerCount() const { return std::sqrt(std::fabs(fit_.Transform.Determinant())); }

@@ -55,7 +55,8 @@ public:
 
     // A control-point fit from tablet counts to metres in force instead of a scale: lengths and areas
     // are measured through it, the scale is its mean scale. Refused (false, nothing changed) when the
-    // points cannot fix a transform; two used points give a similarity, more an affine fit.
+    // points cannot fix a transform or the scale it stands for could not be typed (beyond MaxScale);
+    // two used points give a similarity, more an affine fit.
     bool UseFit(std::vector<ControlPair> countsToMetres);
     // The same from pairs of points with their real distance in metres (no coordinates known).
     bool UseDistanceFit(std::vector<DistancePair> countsMetres);
@@ -71,6 +72,8 @@ public:
     MapCovariance ActiveFitCovariance(double pressSigmaCounts, double typedSigmaMetres) const;
     // sqrt(|determinant|) of the fit in metres per count: the length of a count on average.
     double FitMetresPerCount() const;
+    // Whether a fit from counts to metres stands for a scale that could be typed, at this resolution.
+    bool UsableFitScale(const PlaneTransform& countsToMetres) const;
 
     void SetSlope(double degrees, const std::string& text);
     // Items 1 to 14 (item 0, the calculation, needs the two-point capture); the check mark moves to

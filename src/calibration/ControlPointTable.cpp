@@ -31,7 +31,11 @@ void ControlPointTable::Add(double x, double y) {
 void ControlPointTable::SetReal(int row, const std::string& x, const std::string& y) {
     ControlPointRow* r = At(row);
     if (!r) return;
-    if (numbers::IsNumber(x) && numbers::IsNumber(y)) r->Real = FitPoint{numbers::Read(x), numbers::Read(y)};
+    // Coordinates that would overflow in metres (1e306 miles) are no more a point than words are.
+    const auto inMetres = [this](const std::string& t) {
+        return numbers::IsNumber(t) && std::isfinite(numbers::Read(t) / unitsPerMetre_);
+    };
+    if (inMetres(x) && inMetres(y)) r->Real = FitPoint{numbers::Read(x), numbers::Read(y)};
     else r->Real.reset();
     Refit();
 }

@@ -14,6 +14,9 @@ DistanceFitResult Refused(std::string reason) {
     return r;
 }
 
+const char* const NoSize = "The distances given do not match the points: the fit has no size.";
+const char* const TooLarge = "The distances or points given are too large to be fitted.";
+
 FitPoint Difference(const DistancePair& p) { return {p.Second.X - p.First.X, p.Second.Y - p.First.Y}; }
 
 // One scale: D = s |v| by least squares, s = sum D|v| / sum |v|^2, var(s) = sigma^2 / sum |v|^2.
@@ -70,6 +73,11 @@ bool TwoScalesAndSkew(const std::vector<DistancePair>& pairs, DistanceFitResult&
 } // namespace
 
 DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
+    // A pair left out is still kept with the fit (and saved with it): it too must be numbers.
+    for (const DistancePair& p : pairs)
+        if (!std::isfinite(p.First.X) || !std::isfinite(p.First.Y) || !std::isfinite(p.Second.X) ||
+            !std::isfinite(p.Second.Y) || !std::isfinite(p.Distance))
+            return Refused(TooLarge);
     int used = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (!pairs[i].Used) continue;
@@ -85,6 +93,8 @@ DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
     DistanceFitResult r;
     const bool full = TwoScalesAndSkew(pairs, r);
     if (!full) OneScale(pairs, r);
+    // Distances or presses so far apart that their products overflow give a scale of 0 or infinity.
+    if (!r.Transform.Invertible()) return Refused(NoSize);
     r.Ok = true;
     r.UsedPairs = used;
     r.DegreesOfFreedom = used - r.Parameters;
@@ -112,6 +122,8 @@ DistanceFitResult FitDistances(const std::vector<DistancePair>& pairs) {
     } else {
         r.RelativeDeterminantUncertainty = 0;
     }
+    // Residuals whose squares overflow: the fit could say nothing of how far it can be trusted.
+    if (!std::isfinite(r.Rms) || !std::isfinite(r.RelativeDeterminantUncertainty)) return Refused(TooLarge);
     return r;
 }
 

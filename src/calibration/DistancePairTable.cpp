@@ -23,7 +23,8 @@ void DistancePairTable::Press(double x, double y) {
 void DistancePairTable::SetDistance(int row, const std::string& text) {
     DistanceRow* r = At(row);
     if (!r) return;
-    if (numbers::IsNumber(text)) r->Distance = numbers::Read(text);
+    // A distance that would overflow in metres is no more a distance than words are.
+    if (numbers::IsNumber(text) && std::isfinite(numbers::Read(text) / unitsPerMetre_)) r->Distance = numbers::Read(text);
     else r->Distance.reset();
     Refit();
 }

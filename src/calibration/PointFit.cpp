@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kestrava {
@@ -44,6 +45,8 @@ double Wrapped(double radians) {
 std::string PointsText(int first, int second) {
     return "Points " + std::to_string(first + 1) + " and " + std::to_string(second + 1);
 }
+
+const char* const OutOfRangeReason = "The points or their coordinates are too large to be fitted.";
 
 FitResult Refused(FitRefusal refusal, std::string reason, int first = -1, int second = -1) {
     FitResult r;
@@ -97,6 +100,10 @@ void FillResiduals(const std::vector<ControlPair>& pairs, FitResult& r) {
         res.SourceDx = back.X;
         res.SourceDy = back.Y;
         res.SourceLength = std::hypot(back.X, back.Y);
+        // A point left out far off the fit overflows on the way back (infinity less infinity): it lies
+        // farther than any number says, not at no distance at all.
+        if (std::isnan(res.Length)) res.Length = std::numeric_limits<double>::infinity();
+        if (std::isnan(res.SourceLength)) res.SourceLength = std::numeric_limits<double>::infinity();
         if (!pairs[i].Used) continue;
         sum += res.Length * res.Length;
         sourceSum += res.SourceLength * res.SourceLength;
@@ -115,7 +122,10 @@ void FillResiduals(const std::vector<ControlPair>& pairs, FitResult& r) {
 // two independent least-squares problems on the same centred sources P, each with covariance
 // sigma^2 (P'P)^-1; the determinant's variance follows from its gradient.
 void SolveAffine(const Points& p, const Points& q, FitResult& r) {
-    const Eigen::Matrix2d mt = p.jacobiSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(q);
+    // Eigen offers a thin U only for a matrix whose number of columns is not fixed at compile time
+    // (it asserts so in a build with assertions); the full one would be as many rows square.
+    const Eigen::MatrixXd sources = p;
+    const Eigen::Matrix2d mt = sources.jacobiSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(q);
     r.Transform.A = mt(0, 0);
     r.Transform.B = mt(1, 0);
     r.Transform.C = mt(0, 1);
@@ -157,6 +167,11 @@ TransformShape DecomposeTransform(const PlaneTransform& t) {
 }
 
 FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
+    // A pair left out is still kept with the fit (and saved with it): it too must be numbers.
+    for (const ControlPair& p : pairs)
+        if (!std::isfinite(p.Source.X) || !std::isfinite(p.Source.Y) || !std::isfinite(p.Target.X) ||
+            !std::isfinite(p.Target.Y))
+            return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     std::vector<int> used;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (pairs[i].Used) used.push_back(static_cast<int>(i));
@@ -168,6 +183,8 @@ FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
     Eigen::RowVector2d sourceMean, targetMean;
     const Points p = Centred(pairs, used, false, sourceMean);
     const Points q = Centred(pairs, used, true, targetMean);
+    if (!(p.cwiseAbs().maxCoeff() <= LargestFitCoordinate) || !(q.cwiseAbs().maxCoeff() <= LargestFitCoordinate))
+        return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     if (auto [i, j] = CoincidentPair(p, used); i >= 0)
         return Refused(FitRefusal::SourcesCoincide, PointsText(i, j) + " are at one place.", i, j);
     if (auto [i, j] = CoincidentPair(q, used); i >= 0)
@@ -200,6 +217,9 @@ FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind) {
     FillResiduals(pairs, r);
     // Until now the uncertainty was per unit of scatter.
     r.RelativeDeterminantUncertainty *= r.Rms;
+    if (!r.Transform.Invertible() || !std::isfinite(r.Transform.Tx) || !std::isfinite(r.Transform.Ty) ||
+        !std::isfinite(r.Rms) || !std::isfinite(r.SourceRms) || !std::isfinite(r.RelativeDeterminantUncertainty))
+        return Refused(FitRefusal::OutOfRange, OutOfRangeReason);
     return r;
 }
 

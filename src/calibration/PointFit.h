@@ -76,6 +76,7 @@ enum class FitRefusal {
     SourcesOnOneLine,
     TargetsOnOneLine,
     NoSize, // the best fit shrinks everything to a point, e.g. targets that mirror the sources
+    OutOfRange, // coordinates so large (or not numbers) that the fit's arithmetic would overflow
 };
 
 // Residual of one pair: the target given minus the source carried through the fit. In target
@@ -117,12 +118,18 @@ struct FitResult {
 // Refused (Ok false, Reason set) with fewer used points than FitMinimumPoints, with two used points
 // at one place in either frame, or, for an affine fit, with the used points on one line in either
 // frame (spread across the line less than OneLineRatio of their spread along it), and when the
-// best fit has no size (a similarity fitted to mirrored targets).
+// best fit has no size (a similarity fitted to mirrored targets); and when a used coordinate, less
+// the mean of its frame, is not a number or beyond LargestFitCoordinate, or the fit comes out with a
+// number that is not finite (what a damaged settings or job file may hold).
 FitResult FitPairs(const std::vector<ControlPair>& pairs, FitKind kind);
 
 // Points whose spread across their best line is below this share of their spread along it count as
 // lying on one line: closer to a line than that, a tablet's noise rather than the drawing sets the
 // skew.
 inline constexpr double OneLineRatio = 1e-3;
+
+// Far beyond any tablet count or map coordinate, and small enough that the fit's squares and products
+// stay finite.
+inline constexpr double LargestFitCoordinate = 1e100;
 
 } // namespace kestrava

@@ -1,4 +1,5 @@
 #include "calibration/Calibration.h"
+#include "calibration/ScaleLimits.h"
 #include "core/session/Controls.h"
 #include "support/FakeDialogs.h"
 
@@ -281,6 +282,33 @@ TEST_F(CalibrationTest, ResolutionFromItsText) {
     EXPECT_DOUBLE_EQ(Calibration::ResolutionPerMm("100", "LPI"), 100 / 25.4);
     EXPECT_EQ(Calibration::ResolutionPerMm("20", "LPMM"), 20);
     EXPECT_EQ(Calibration::ResolutionPerMm("abc", "LPI"), 0);
+}
+
+// A fit is held to the scales typed input may have: a damaged settings file or job with presses a hair
+// apart for metres of the ground would otherwise give a scale beyond 1:1000000000.
+TEST_F(CalibrationTest, AFitStandingForAScaleBeyondTheLargestIsRefused) {
+    digitiser.Resolution = 10; // lines per mm
+    cal.SetScale(500);
+    const double before = cal.MetresPerCount();
+    const struct {
+        double MetresPerCount;
+        bool Taken;
+    } cases[] = {{1e-3, true}, {99999, true}, {100001, false}, {1e12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.MetresPerCount);
+        cal.LeaveFit();
+        cal.SetScale(500);
+        const double m = c.MetresPerCount;
+        const std::vector<ControlPair> points = {{{0, 0}, {0, 0}}, {{10, 0}, {10 * m, 0}}, {{0, 10}, {0, 10 * m}}};
+        EXPECT_EQ(cal.UseFit(points), c.Taken);
+        EXPECT_NEAR(cal.MetresPerCount(), c.Taken ? m : before, 1e-12 * m);
+        cal.LeaveFit();
+        cal.SetScale(500);
+        const std::vector<DistancePair> pairs = {{{0, 0}, {10, 0}, 10 * m}};
+        EXPECT_EQ(cal.UseDistanceFit(pairs), c.Taken);
+        EXPECT_NEAR(cal.MetresPerCount(), c.Taken ? m : before, 1e-12 * m);
+        EXPECT_TRUE(UsableScale(settings.Scale));
+    }
 }
 
 } // namespace

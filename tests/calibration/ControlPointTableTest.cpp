@@ -108,5 +108,18 @@ TEST(ControlPointTableTest, RefusalsNameThePointsByTheirRows) {
     EXPECT_EQ(t.Residual(3), nullptr);
 }
 
+// Typed in miles, 1e306 is beyond every double in metres: no coordinates, as a word would be.
+TEST(ControlPointTableTest, CoordinatesThatOverflowInMetresAreNoCoordinates) {
+    ControlPointTable t(Sheet::CountsPerMm, 0.000621371, 0.25, "Miles");
+    t.Add(0, 0);
+    t.SetReal(0, "1e306", "5");
+    EXPECT_FALSE(t.Rows()[0].Real);
+    t.SetReal(0, "5", "-1e306");
+    EXPECT_FALSE(t.Rows()[0].Real);
+    t.SetReal(0, "1e300", "5");
+    ASSERT_TRUE(t.Rows()[0].Real);
+    for (const ControlPair& p : t.PairsInMetres()) EXPECT_TRUE(std::isfinite(p.Target.X) && std::isfinite(p.Target.Y));
+}
+
 } // namespace
 } // namespace kestrava::testing

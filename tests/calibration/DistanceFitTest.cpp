@@ -63,6 +63,15 @@ TEST(DistanceFitTest, RefusesPairsThatMeasureNothing) {
         {{{{0, 0}, {10, 0}, 5, false}}, "At least 1 pair of points with its distance is needed."},
         {{{{0, 0}, {10, 0}, 5}, {{3, 3}, {3, 3}, 5}}, "The two points of pair 2 are at one place."},
         {{{{0, 0}, {10, 0}, 0}}, "The distance of pair 1 must be greater than 0."},
+        // Products beyond the largest double: a scale of infinity or of 0, which measures nothing.
+        {{{{0, 0}, {1000, 0}, 1e308}}, "The distances given do not match the points: the fit has no size."},
+        {{{{0, 0}, {1000, 0}, INFINITY}}, "The distances or points given are too large to be fitted."},
+        {{{{0, 0}, {1e200, 0}, 5}}, "The distances given do not match the points: the fit has no size."},
+        {{{{0, 0}, {16000, 0}, 1e300}, {{0, 0}, {0, 12000}, 1e300}, {{0, 0}, {16000, 12000}, 1e300}},
+         "The distances given do not match the points: the fit has no size."},
+        {{{{0, 0}, {1e10, 0}, 1e150}, {{0, 0}, {1, 0}, 1e160}}, "The distances or points given are too large to be fitted."},
+        {{{{0, 0}, {10, 0}, 5}, {{0, 0}, {0, INFINITY}, 5, false}},
+         "The distances or points given are too large to be fitted."},
     };
     for (const auto& c : cases) {
         const DistanceFitResult fit = FitDistances(c.Pairs);

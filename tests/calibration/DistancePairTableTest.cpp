@@ -57,5 +57,17 @@ TEST(DistancePairTableTest, RefusalsNameThePairsByTheirRows) {
     EXPECT_NE(t.Summary()[0].find("Press the two ends of a known distance"), std::string::npos);
 }
 
+// Typed in miles, 1e306 is beyond every double in metres: no distance, as a word would be.
+TEST(DistancePairTableTest, ADistanceThatOverflowsInMetresIsNoDistance) {
+    DistancePairTable t(10, 0.000621371, 0.25, "Miles");
+    t.Press(0, 0);
+    t.Press(1000, 0);
+    t.SetDistance(0, "1e306");
+    EXPECT_FALSE(t.Rows()[0].Distance);
+    EXPECT_TRUE(t.PairsInMetres().empty());
+    t.SetDistance(0, "1e300");
+    EXPECT_TRUE(t.Rows()[0].Distance);
+}
+
 } // namespace
 } // namespace kestrava::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -206,6 +207,19 @@ TEST(PointFitTest, RefusesPointsThatCannotFixTheTransform) {
         {"a similarity to a mirror image", FitKind::Similarity,
          {{{1, 0}, {1, 0}}, {{-1, 0}, {-1, 0}}, {{0, 1}, {0, -1}}, {{0, -1}, {0, 1}}}, FitRefusal::NoSize,
          "The coordinates given do not match the points: the fit has no size.", -1, -1},
+        // What a damaged file may hold: sums and squares beyond the largest double, or no number at all.
+        {"coordinates of 1e308", FitKind::Affine, {{{0, 0}, {0, 0}}, {{100, 0}, {1e308, 0}}, {{0, 100}, {0, 1e308}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"presses 1e200 apart", FitKind::Similarity, {{{0, 0}, {0, 0}}, {{1e200, 0}, {1, 0}}}, FitRefusal::OutOfRange,
+         "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"a coordinate not a number", FitKind::Similarity, {{{0, 0}, {0, 0}}, {{100, 0}, {NAN, 0}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"a point left out with a press beyond every number", FitKind::Similarity,
+         {{{0, 0}, {0, 0}}, {{100, 0}, {1, 0}}, {{INFINITY, 0}, {2, 0}, false}}, FitRefusal::OutOfRange,
+         "The points or their coordinates are too large to be fitted.", -1, -1},
+        {"an affine fit whose spread overflows", FitKind::Affine,
+         {{{0, 0}, {0, 0}}, {{1e-60, 0}, {1e60, 0}}, {{0, 1e-60}, {0, 1e60}}, {{1e-60, 1e-60}, {1e60, 1.1e60}}},
+         FitRefusal::OutOfRange, "The points or their coordinates are too large to be fitted.", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -251,6 +265,17 @@ TEST(PointFitTest, DeterminantUncertaintyMatchesTheScatterOfRepeatedFits) {
         const double scatter = std::sqrt(sumSquares / runs - mean * mean);
         EXPECT_NEAR(std::sqrt(predicted / runs) / scatter, 1, 0.05);
     }
+}
+
+// A point left out with coordinates near the largest double: carried back to the tablet through the
+// fit's inverse both its components overflow: it is said to be infinitely long rather than not a number.
+TEST(PointFitTest, AFarPointLeftOutHasAnInfiniteResidualNotANumber) {
+    const std::vector<ControlPair> pairs = {
+        {{0, 0}, {0, 0}}, {{100, 0}, {-4, -6}}, {{0, 100}, {5, 5}}, {{0, 0}, {1e308, 1e308}, false}};
+    const FitResult fit = FitPairs(pairs, FitKind::Affine);
+    ASSERT_TRUE(fit.Ok) << fit.Reason;
+    EXPECT_EQ(fit.Residuals[3].SourceLength, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(fit.Residuals[3].Length));
 }
 
 } // namespace

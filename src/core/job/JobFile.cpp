@@ -10,6 +10,7 @@
 
 #include "calibration/ScaleLimits.h"
 #include "digitiser/TabletLimits.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,13 +199,24 @@ const std::vector<std::string>& JobControlNames() {
     return names;
 }
 
-std::string JobRefusal(const Job& job) {
+double JobCountsFactor(const Job& job, double resolution) {
+    return job.Resolution > 0 ? resolution / job.Resolution : 1;
+}
+
+std::string JobRefusal(const Job& job, double resolution) {
     if (job.Plan.size() > static_cast<std::size_t>(PointList::MaximumCount))
         return "it holds " + std::to_string(job.Plan.size()) + " points, more than the " +
                std::to_string(PointList::MaximumCount) + " a session can keep";
     if (job.Labels.size() > static_cast<std::size_t>(LabelStore::Maximum))
         return "it holds " + std::to_string(job.Labels.size()) + " labels, more than the " +
                std::to_string(LabelStore::Maximum) + " a session can keep";
+    // In counts of this tablet, as the session will hold them (a float within the bound rounds to one
+    // within it too).
+    const double k = JobCountsFactor(job, resolution);
+    bool inRange = true;
+    for (const auto& p : job.Plan) inRange = inRange && UsableCoordinate(p.X * k) && UsableCoordinate(p.Y * k);
+    for (const auto& l : job.Labels) inRange = inRange && UsableCoordinate(l.X * k) && UsableCoordinate(l.Y * k);
+    if (!inRange) return "at this tablet's resolution its points lie farther out than a job may hold";
     return {};
 }
 
@@ -287,7 +299,7 @@ Job JobFromJson(const JsonValue& doc) {
         version->AsNumber() != std::floor(version->AsNumber()))
         Fail("its format version is missing or not a whole number");
     if (version->AsNumber() > JobFormatVersion)
-        Fail("it was saved by a newer Kestrava (job format " + std::to_string(static_cast<long long>(version->AsNumber())) +
+        Fail("it was saved by a newer Kestrava (job format " + numbers::General(version->AsNumber()) +
              "); this one reads job formats up to " + std::to_string(JobFormatVersion));
 
     Job job;

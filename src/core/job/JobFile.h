@@ -72,9 +72,13 @@ struct Job {
 const std::vector<std::string>& JobControlNames();
 
 JsonValue JobToJson(const Job& job, const std::string& savedAt);
-// Why a well-formed job cannot be put into a session (more points or labels than it keeps); empty
-// when it can.
-std::string JobRefusal(const Job& job);
+// What the job's tablet counts are multiplied by on a tablet of `resolution` lines per millimetre, so
+// that they lie on the same millimetres.
+double JobCountsFactor(const Job& job, double resolution);
+// Why a well-formed job cannot be put into a session whose tablet has `resolution` lines per
+// millimetre (more points or labels than it keeps, or points that on this tablet would lie beyond the
+// counts a job may hold, so that it could not be opened again once saved); empty when it can.
+std::string JobRefusal(const Job& job, double resolution);
 // Throws JobFormatError for another format, a newer version, or a missing or mistyped field.
 Job JobFromJson(const JsonValue& document);
 

@@ -58,7 +58,7 @@ TableUnits Session::FigureUnits() const {
 // The job's control-point or distance fit, its presses moved to this tablet's resolution as the
 // job's points are.
 void Session::RestoreFit(const Job& job) {
-    const double k = job.Resolution > 0 ? digitiser_.Resolution / job.Resolution : 1;
+    const double k = JobCountsFactor(job, digitiser_.Resolution);
     std::vector<ControlPair> points = job.Calibration.FitPoints;
     for (ControlPair& p : points) p.Source = {p.Source.X * k, p.Source.Y * k};
     std::vector<DistancePair> distances = job.Calibration.FitDistances;
@@ -115,7 +115,7 @@ void Session::RestoreJob(const Job& job) {
     calibration_.ApplyRateCaptions();
 
     // Points are kept in counts; a tablet of another resolution puts them on the same millimetres.
-    const double k = job.Resolution > 0 ? digitiser_.Resolution / job.Resolution : 1;
+    const double k = JobCountsFactor(job, digitiser_.Resolution);
     std::vector<PointList::Point> plan = job.Plan;
     for (auto& p : plan) p.X *= k, p.Y *= k;
     points_.Restore(std::move(plan));

@@ -141,7 +141,7 @@ bool JobCommands::OpenFile(const QString& path, bool askUnsaved) {
         Fail("open", path, e.what());
         return false;
     }
-    if (const std::string refusal = JobRefusal(job); !refusal.empty()) {
+    if (const std::string refusal = JobRefusal(job, session_.Digitiser().Resolution); !refusal.empty()) {
         Fail("open", path, refusal);
         return false;
     }

@@ -94,11 +94,18 @@ TEST(FigureTable, SheetItemAndDeductionColumnsKeepEachCellUnderItsTitle) {
         const auto row = FigureRow(wall, units, sheets, items, deductions);
         ASSERT_EQ(row.size(), columns.size()) << deductions;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].Key == "sheet") EXPECT_EQ(row[i].Text, "plan.pdf page 1");
-            if (columns[i].Key == "item") EXPECT_EQ(row[i].Text, "Skirting");
-            if (columns[i].Key == "length") EXPECT_EQ(row[i].Number, 20.0);
-            if (columns[i].Key == "area") EXPECT_NEAR(row[i].Number.value_or(-1), 2.0, 1e-12) << deductions;
-            if (columns[i].Key == "gross" || columns[i].Key == "deductions") EXPECT_FALSE(row[i].Number);
+            const std::string& key = columns[i].Key;
+            if (key == "sheet") {
+                EXPECT_EQ(row[i].Text, "plan.pdf page 1");
+            } else if (key == "item") {
+                EXPECT_EQ(row[i].Text, "Skirting");
+            } else if (key == "length") {
+                EXPECT_EQ(row[i].Number, 20.0);
+            } else if (key == "area") {
+                EXPECT_NEAR(row[i].Number.value_or(-1), 2.0, 1e-12) << deductions;
+            } else if (key == "gross" || key == "deductions") {
+                EXPECT_FALSE(row[i].Number);
+            }
         }
     }
 }

@@ -76,6 +76,9 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
         {"future version", [](JsonValue& d) { d.Set("version", 7); },
          "it was saved by a newer Kestrava (job format 7); this one reads job formats up to 2"},
         {"version text", [](JsonValue& d) { d.Set("version", "1"); }, "format version is missing"},
+        // Beyond every integer type: said as written, never cast to one.
+        {"version 1e308", [](JsonValue& d) { d.Set("version", 1e308); },
+         "it was saved by a newer Kestrava (job format 1E+308); this one reads job formats up to 2"},
         {"figures not a list", [](JsonValue& d) { d.Set("figures", 3); },
          "the field \"figures\" has the wrong kind of value"},
         {"figure without points",
@@ -157,12 +160,39 @@ TEST_F(JobFileTest, ContentThatCannotBeTakenIsRefusedWithItsReason) {
     // Well formed, but more than a session keeps.
     Job big = JobFromJson(good);
     big.Plan.resize(PointList::MaximumCount + 1, big.Plan.back());
-    EXPECT_EQ(JobRefusal(big), "it holds 1000 points, more than the 999 a session can keep");
-    EXPECT_EQ(JobRefusal(JobFromJson(good)), "");
+    const double resolution = session->Digitiser().Resolution;
+    EXPECT_EQ(JobRefusal(big, resolution), "it holds 1000 points, more than the 999 a session can keep");
+    EXPECT_EQ(JobRefusal(JobFromJson(good), resolution), "");
     // A field a later version adds is read past.
     JsonValue extended = good;
     extended.Set("controlPointFit", JsonValue::Object());
     EXPECT_NO_THROW(JobFromJson(extended));
+}
+
+// A job that could be opened is one that can be opened again once saved: its points and labels moved
+// to this tablet's resolution stay within what a job may hold.
+TEST_F(JobFileTest, AJobWhosePointsWouldLieBeyondAJobsCountsIsRefused) {
+    Trace();
+    const Job job = session->CaptureJob();
+    const double resolution = session->Digitiser().Resolution;
+    const struct {
+        const char* Name;
+        double PlanX, LabelX, TabletFactor;
+        bool Taken;
+    } cases[] = {
+        {"as traced", 500, 300, 1, true},
+        {"at the bound", 1e12, -1e12, 1, true},
+        {"on a tablet ten times finer", 2e11, 300, 10, false},
+        {"a label on a tablet ten times finer", 500, -2e11, 10, false},
+        {"on a tablet ten times coarser", 1e12, 1e12, 0.1, true},
+    };
+    for (const auto& c : cases) {
+        Job j = job;
+        j.Plan.front().X = c.PlanX;
+        j.Labels.front().X = static_cast<float>(c.LabelX);
+        j.Resolution = resolution / c.TabletFactor;
+        EXPECT_EQ(JobRefusal(j, resolution).empty(), c.Taken) << c.Name << ": " << JobRefusal(j, resolution);
+    }
 }
 
 } // namespace

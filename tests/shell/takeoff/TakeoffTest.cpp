@@ -454,6 +454,33 @@ TEST_F(TakeoffTest, AJobsDrawingThatMovedIsLocatedAndARevisedOneOpensOnlyWhenAsk
     EXPECT_TRUE(T().Jobs().Modified());
 }
 
+TEST_F(TakeoffTest, ARegistrationPointCountThatCannotBeOneIsTakenAsNone) {
+    drawing_maker::Sheet sheet;
+    QDir().mkpath(Path("plans"));
+    ASSERT_TRUE(drawing_maker::WritePdf(Path("plans/site.pdf"), sheet));
+    Start();
+    ASSERT_TRUE(window_->Drawings().Open(Path("plans/site.pdf")));
+    S().Drawings().Register(PlaneTransform{9.5, 0.2, -0.1, -9.8, 120, 2900}, 0.12, 4);
+    ASSERT_TRUE(T().Jobs().SaveTo(Path("site.kestrava")));
+    QJsonObject job = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir_.File("site.kestrava")))).object();
+    const struct {
+        double Points;
+        int Taken;
+    } cases[] = {{4, 4}, {1000, 1000}, {0, 0}, {1001, 0}, {-1, 0}, {1e308, 0}, {-1e308, 0}, {3e9, 0}};
+    for (const auto& c : cases) {
+        QJsonObject drawing = job[QStringLiteral("drawing")].toObject();
+        QJsonObject registration = drawing[QStringLiteral("registration")].toObject();
+        registration[QStringLiteral("points")] = c.Points;
+        drawing[QStringLiteral("registration")] = registration;
+        job[QStringLiteral("drawing")] = drawing;
+        WriteFile(dir_.File("edited.kestrava"), QJsonDocument(job).toJson().toStdString());
+        Start();
+        ASSERT_TRUE(T().Jobs().OpenFile(Path("edited.kestrava"))) << c.Points;
+        EXPECT_TRUE(S().Drawings().State().Registered) << c.Points;
+        EXPECT_EQ(S().Drawings().State().RegistrationPoints, c.Taken) << c.Points;
+    }
+}
+
 TEST_F(TakeoffTest, AnUnsavedJobAsksBeforeTheProgramEndsOrAnotherOpens) {
     Start();
     TraceAJob();
