@@ -74,6 +74,8 @@ Session::Session(SessionServices services)
         return TakeCutout(outline, points);
     };
     plan_.SetCutouts([this] { return ShownCutouts(); });
+    plan_.SetFigurePaints([this] { return ShownItemPaints(); });
+    SetCutoutEdgesCount([this](const Figure& figure) { return CutoutEdgesCount(figure); });
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
