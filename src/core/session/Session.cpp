@@ -483,6 +483,14 @@ void Session::FigureFinished() {
         last->Uncertainty = lastUncertainty_;
         last->Sheet = sheets_.Current().Id;
         last->Item = items_.Current();
+        // Shown in its item's colour at once; the next repaint draws it under its black line.
+        if (const Item* item = items_.ById(last->Item)) {
+            const FigurePaints paint{{&last->Points, item->Colour,
+                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline}};
+            PlanView::DrawItemFills(plan_.Target(), paint);
+            PlanView::DrawItemLines(plan_.Target(), paint);
+            plan_.Target().Refresh();
+        }
     }
     figures_.LastChanged();
     repeats_.Clear();
