@@ -36,6 +36,13 @@ void RecordingSurface::Line(double x1, double y1, double x2, double y2, Rgb colo
     Shown.push_back({x1, y1, x2, y2, colour, mode_});
 }
 
+void RecordingSurface::FillPolygon(const std::vector<SurfacePoint>& outline, Rgb colour, double opacity) {
+    Op op{Op::Polygon, 0, 0, 0, 0, colour, mode_, {}};
+    op.Outline = outline;
+    op.Opacity = opacity;
+    Ops.push_back(op);
+}
+
 void RecordingSurface::Text(double x, double y, const std::string& text, Rgb colour) {
     Op op{Op::Text, x, y, 0, 0, colour, mode_, text};
     Ops.push_back(op);

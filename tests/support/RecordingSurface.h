@@ -11,11 +11,13 @@ namespace kestrava::testing {
 class RecordingSurface : public Surface {
 public:
     struct Op {
-        enum Kind { Frame, Pen, Fill, Line, Text, Refresh } K;
+        enum Kind { Frame, Pen, Fill, Line, Text, Refresh, Polygon } K;
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         Rgb Colour{};
         PenMode Mode = PenMode::Copy;
         std::string Str;
+        std::vector<SurfacePoint> Outline; // a polygon's
+        double Opacity = 1;
     };
     struct ShownLine {
         double X1, Y1, X2, Y2;
@@ -27,6 +29,7 @@ public:
     PenMode GetPenMode() const override { return mode_; }
     void FillRect(double x1, double y1, double x2, double y2, Rgb colour) override;
     void Line(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void FillPolygon(const std::vector<SurfacePoint>& outline, Rgb colour, double opacity) override;
     void Text(double x, double y, const std::string& text, Rgb colour) override;
     void Refresh() override;
 

@@ -30,6 +30,11 @@ MenuItem Sub(std::string name, std::string caption, int topic, std::vector<MenuI
     return m;
 }
 
+MenuItem Disabled(MenuItem m) {
+    m.Enabled = false;
+    return m;
+}
+
 std::vector<MenuItem> BuildMenu() {
     std::vector<MenuItem> copy{
         Item("MnuPasteL", "Copy &Length", 16),        Item("MnuPasteA", "Copy &Area", 16),
@@ -88,6 +93,8 @@ std::vector<MenuItem> BuildMenu() {
     windows.push_back(Item("MnuSheets", "&Sheets"));
     windows.push_back(nextSheet);
     windows.push_back(previousSheet);
+    // The job's takeoff items, after the sheets.
+    windows.push_back(Item("MnuItems", "&Items"));
 
     // Drawings under the plan, and the plan view's zoom and pan.
     MenuItem openJob = Item("MnuOpenJob", "Open &Job...");
@@ -148,6 +155,11 @@ std::vector<MenuItem> BuildMenu() {
         Sub("MnuView", "&View", 0, view),
         Sub("MnuMode", "&Mode", 0,
             {Item("MnuLengthMode", "&Length Mode", 23), Item("MnuCFStart", "&Start Cut and Fill", 5), stop}),
+        // Takeoff items, beside the Mode menu: what the next figure is traced for. Edit and Delete act on
+        // the current item, so they wait for one.
+        Sub("MnuItem", "&Item", 0,
+            {Item("MnuNewItem", "&New Item..."), Disabled(Item("MnuEditItem", "&Edit Item...")),
+             Disabled(Item("MnuDeleteItem", "&Delete Item"))}),
         Sub("MnuWindow", "&Window", 0, windows),
         Sub("MnuHelpMenu", "&Help", 0, {Item("MnuHelp", "&Help"), Item("MnuAbout", "&About")}),
     };

@@ -75,6 +75,8 @@ Session::Session(SessionServices services)
         return TakeCutout(outline, points);
     };
     plan_.SetCutouts([this] { return ShownCutouts(); });
+    plan_.SetFigurePaints([this] { return ShownItemPaints(); });
+    SetCutoutEdgesCount([this](const Figure& figure) { return CutoutEdgesCount(figure); });
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
@@ -507,6 +509,14 @@ void Session::FigureFinished() {
         last->Uncertainty = lastUncertainty_;
         last->Sheet = sheets_.Current().Id;
         last->Item = items_.Current();
+        // Shown in its item's colour at once; the next repaint draws it under its black line.
+        if (const Item* item = items_.ById(last->Item)) {
+            const FigurePaints paint{{&last->Points, item->Colour,
+                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline}};
+            PlanView::DrawItemFills(plan_.Target(), paint);
+            PlanView::DrawItemLines(plan_.Target(), paint);
+            plan_.Target().Refresh();
+        }
     }
     figures_.LastChanged();
     repeats_.Clear();

@@ -268,6 +268,10 @@ private:
     std::optional<std::string> TakeCutout(bool outline, const std::vector<TabletPoint>& points);
     // The cut-outs of the shown sheet's figures, as the plan draws them.
     PlanView::CutoutOutlines ShownCutouts() const;
+    // The shown sheet's figures that have an item, in its colour.
+    FigurePaints ShownItemPaints() const;
+    // An area item's choice: its figures' cut-out edges add to their length.
+    bool CutoutEdgesCount(const Figure& figure) const;
 
     SessionServices services_;
     DisplayModel model_;

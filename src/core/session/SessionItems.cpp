@@ -40,6 +40,24 @@ bool Session::PickItem(int number) {
     return true;
 }
 
+FigurePaints Session::ShownItemPaints() const {
+    FigurePaints paints;
+    if (items_.Items().empty()) return paints;
+    const int shown = sheets_.Current().Id;
+    for (const Figure& f : figures_.Figures()) {
+        if (f.Item == 0 || (f.Sheet != 0 && f.Sheet != shown)) continue;
+        const Item* item = items_.ById(f.Item);
+        if (!item) continue;
+        paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline});
+    }
+    return paints;
+}
+
+bool Session::CutoutEdgesCount(const Figure& figure) const {
+    const Item* item = items_.ById(figure.Item);
+    return item && item->Kind == ItemKind::Area && item->CutOutEdgesInPerimeter;
+}
+
 FigureItems Session::FigureItemNames() const { return TableItems(items_.Items()); }
 
 } // namespace kestrava

@@ -12,6 +12,8 @@ namespace kestrava {
 namespace {
 // Light and thin, so the region is seen without hiding the drawing or the figures.
 constexpr Rgb RegionColour{150, 180, 225};
+// An area item's fill: the drawing and the black outline stay readable through it.
+constexpr double ItemFillOpacity = 0.25;
 } // namespace
 
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
@@ -55,7 +57,10 @@ void PlanView::DrawRegions() {
 }
 
 void PlanView::DrawStored() {
+    const FigurePaints paints = paints_ ? paints_() : FigurePaints{};
+    DrawItemFills(surface_, paints);
     DrawFigures(surface_, points_, colours::Red);
+    DrawItemLines(surface_, paints);
     if (cutouts_) DrawCutouts(surface_, cutouts_(), 2 * state_.Resolution);
     if (highlight_ == 0) return;
     const auto [first, end] = points_.RangeOfLetter(highlight_);
@@ -88,6 +93,29 @@ void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterC
     // Each figure carries the letter it was given, so a dropped outline does not shift the others.
     for (const auto& p : list)
         if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
+}
+
+void PlanView::DrawItemFills(Surface& target, const FigurePaints& paints) {
+    std::vector<SurfacePoint> outline;
+    for (const FigurePaint& paint : paints) {
+        if (!paint.Fill || !paint.Points || paint.Points->size() < 3) continue;
+        outline.clear();
+        for (const TabletPoint& p : *paint.Points) outline.push_back({p.X, p.Y});
+        target.FillPolygon(outline, paint.Colour, ItemFillOpacity);
+    }
+}
+
+void PlanView::DrawItemLines(Surface& target, const FigurePaints& paints) {
+    if (paints.empty()) return;
+    const PenMode mode = target.GetPenMode();
+    target.SetPenMode(PenMode::Copy);
+    for (const FigurePaint& paint : paints) {
+        if (!paint.Points) continue;
+        const auto& list = *paint.Points;
+        for (std::size_t i = 1; i < list.size(); ++i)
+            target.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, paint.Colour);
+    }
+    target.SetPenMode(mode);
 }
 
 void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash) {

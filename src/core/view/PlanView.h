@@ -20,6 +20,16 @@ struct PlanRegion {
     std::string Text; // "1:20"
 };
 
+// A figure that belongs to a takeoff item, as the plan draws it in the item's colour: its outline
+// filled see-through (an area item's) and its lines over the black ones. The points are the figure's,
+// valid while the plan draws.
+struct FigurePaint {
+    const std::vector<TabletPoint>* Points = nullptr;
+    Rgb Colour;
+    bool Fill = false;
+};
+using FigurePaints = std::vector<FigurePaint>;
+
 // The live drawing of the tablet on the main window: frame, white tablet area, figures, letters and
 // labels. The cursor and rubber band are drawn by the reader.
 class PlanView {
@@ -39,6 +49,12 @@ public:
     void SetCutouts(std::function<CutoutOutlines()> cutouts) { cutouts_ = std::move(cutouts); }
     // Dashes of `dash` counts with gaps of half that, in black, whatever lies under them.
     static void DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash);
+    // The shown sheet's figures that have an item, asked for at each repaint. Figures without one are
+    // drawn as they always were.
+    void SetFigurePaints(std::function<FigurePaints()> paints) { paints_ = std::move(paints); }
+    // The fills go under the black figures, the coloured lines over them.
+    static void DrawItemFills(Surface& target, const FigurePaints& paints);
+    static void DrawItemLines(Surface& target, const FigurePaints& paints);
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -76,6 +92,7 @@ private:
     std::optional<CountRect> figures_;
     std::vector<PlanRegion> regions_;
     std::function<CutoutOutlines()> cutouts_;
+    std::function<FigurePaints()> paints_;
 };
 
 } // namespace kestrava

@@ -6,6 +6,7 @@
 #include "shell/widgets/WholeTextBox.h"
 #include "shell/artwork/ArtworkPaint.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -112,6 +113,25 @@ QFrame* BuildResultsStrip(QWidget* parent) {
     row->addLayout(Pair(panel, "LblVolume", "TxtVolume", 915));
     row->addLayout(Pair(panel, "LblCandF", "TxtCutandFill", 915));
     row->addLayout(Pair(panel, "LblCost", "TxtCost", 915));
+    // The current takeoff item, which each new figure takes.
+    auto* itemColumn = new QVBoxLayout;
+    itemColumn->setSpacing(1);
+    QLabel* itemCaption = Caption(panel, "LblItem");
+    itemCaption->setText(QStringLiteral("&Item"));
+    auto* itemBox = new QComboBox(panel);
+    itemBox->setObjectName(QStringLiteral("CboItem"));
+    itemBox->setAccessibleName(QStringLiteral("Current item"));
+    // It gives way first when the window is narrow, so the window keeps the size it always had.
+    itemBox->setMinimumWidth(0);
+    itemBox->setMaximumWidth(DesignWidth(itemBox, 1800));
+    itemBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    itemCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The keys stay with the main window, as for the result boxes; a click still opens the list.
+    itemBox->setFocusPolicy(Qt::NoFocus);
+    itemCaption->setBuddy(itemBox);
+    itemColumn->addWidget(itemCaption);
+    itemColumn->addWidget(itemBox);
+    row->addLayout(itemColumn, 1);
     row->addStretch();
 
     auto* logo = new QLabel(panel);

@@ -29,6 +29,7 @@
 #include "shell/print/Printing.h"
 #include "shell/calibration/ScaleDialog.h"
 #include "shell/main/ShellServices.h"
+#include "shell/items/ItemsShell.h"
 #include "shell/sheets/SheetsWindow.h"
 #include "shell/tablet/TabletConfigDialog.h"
 #include "shell/takeoff/TakeoffShell.h"
@@ -36,6 +37,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
@@ -99,6 +101,8 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
                                     QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
                                         QStringLiteral("recent-drawings")));
     takeoff_->UseDrawings(*drawings_);
+    items_ = new ItemsShell(*session_, this);
+    items_->UseBox(findChild<QComboBox*>(QStringLiteral("CboItem")));
 
     PlaceOnScreen();
     // Timer1: the first-run dialog, once the window is up.
@@ -110,6 +114,7 @@ MainWindow::~MainWindow() {
     qDeleteAll(findChildren<ControlPointsDialog*>());
     plan_->SetSession(nullptr);
     delete sheets_;
+    delete items_;
     takeoff_.reset();
     binder_.reset();
     histories_.reset();
@@ -226,6 +231,7 @@ void MainWindow::RunCommand(const std::string& name) {
 
 bool MainWindow::RunShellCommand(const std::string& name) {
     if (takeoff_->Run(name)) return true;
+    if (items_->Run(name)) return true;
     if (name == "MnuDepth") RunDepthDialog(*session_, this);
     else if (name == "MnuRate") RunRateDialog(*session_, this);
     else if (auto kind = HistoryWindows::KindOfMenuItem(name)) histories_->Toggle(*kind);
@@ -353,6 +359,7 @@ void MainWindow::EndProgram() {
     if (histories_)
         for (HistoryKind kind : AllHistoryKinds) histories_->Hide(kind);
     if (takeoff_) takeoff_->HideWindows();
+    if (items_) items_->HideWindows();
     if (sheets_) sheets_->hide();
     scaleDialog_->hide();
     if (endProgram_) endProgram_();

@@ -18,6 +18,7 @@ class Dialogs;
 class DrawingCommands;
 class Help;
 class HistoryWindows;
+class ItemsShell;
 class IniProfile;
 class MenuBuilder;
 class ModelBinder;
@@ -61,6 +62,7 @@ public:
     PlanWidget& Plan() { return *plan_; }
     HistoryWindows& Histories() { return *histories_; }
     TakeoffShell& Takeoff() { return *takeoff_; }
+    ItemsShell& Items() { return *items_; }
     Help& HelpService();
     DrawingCommands& Drawings() { return *drawings_; }
     // Window > Sheets, made the first time it is wanted.
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<HistoryWindows> histories_;
     std::unique_ptr<TakeoffShell> takeoff_;
+    ItemsShell* items_ = nullptr; // owned by the window
     std::unique_ptr<ModelBinder> binder_;
     std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;

@@ -24,7 +24,7 @@ bool IsCheckFamily(const std::string& name) {
 }
 
 bool IsToggle(const std::string& name) {
-    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures" || name == "MnuSheets" ||
+    return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures" || name == "MnuSheets" || name == "MnuItems" ||
            name == "MnuPlusMinus95";
 }
 

@@ -1,5 +1,8 @@
 #include "shell/print/PrinterSurface.h"
 
+#include <QPolygonF>
+#include <algorithm>
+
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -48,6 +51,19 @@ QPointF PrinterSurface::Map(double x, double y) const {
 
 void PrinterSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colour) {
     painter_.fillRect(QRectF(Map(x1, y1), Map(x2, y2)).normalized(), ToColor(colour));
+}
+
+void PrinterSurface::FillPolygon(const std::vector<SurfacePoint>& outline, Rgb colour, double opacity) {
+    if (outline.size() < 3) return;
+    QPolygonF polygon;
+    for (const SurfacePoint& p : outline) polygon << Map(p.X, p.Y);
+    QColor fill = ToColor(colour);
+    fill.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(fill);
+    painter_.drawPolygon(polygon);
+    painter_.restore();
 }
 
 void PrinterSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {

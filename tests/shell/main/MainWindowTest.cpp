@@ -139,8 +139,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheTopMenusInOrder) {
         titles << top->text();
         names << top->menu()->objectName();
     }
-    EXPECT_EQ(titles.join(Q("|")), Q("&File|&Edit|&Settings|&View|&Mode|&Window|&Help"));
-    EXPECT_EQ(names.join(Q("|")), Q("MnuFile|MnuEdit|MnuSettings|MnuView|MnuMode|MnuWindow|MnuHelpMenu"));
+    EXPECT_EQ(titles.join(Q("|")), Q("&File|&Edit|&Settings|&View|&Mode|&Item|&Window|&Help"));
+    EXPECT_EQ(names.join(Q("|")), Q("MnuFile|MnuEdit|MnuSettings|MnuView|MnuMode|MnuItem|MnuWindow|MnuHelpMenu"));
 
     const std::pair<const char*, int> arrays[] = {{"MnuScale", 13}, {"MnuUnits", 8}, {"MnuSlope", 15}};
     for (const auto& [menu, count] : arrays) {

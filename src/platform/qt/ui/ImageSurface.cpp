@@ -1,5 +1,7 @@
 #include "platform/qt/ui/ImageSurface.h"
 
+#include <QPolygonF>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -112,6 +114,24 @@ void ImageSurface::FillRect(double x1, double y1, double x2, double y2, Rgb colo
     painter->fillRect(rect, ToQColor(colour));
     const qreal ratio = image_.devicePixelRatio();
     Changed(QRectF(rect.topLeft() * ratio, rect.bottomRight() * ratio).toAlignedRect());
+}
+
+void ImageSurface::FillPolygon(const std::vector<SurfacePoint>& outline, Rgb colour, double opacity) {
+    QPainter* painter = Painter();
+    if (!painter || outline.size() < 3) return;
+    QPolygonF polygon;
+    polygon.reserve(static_cast<int>(outline.size()));
+    for (const SurfacePoint& p : outline) polygon << ToPixels(p.X, p.Y);
+    QColor fill = ToQColor(colour);
+    fill.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawPolygon(polygon);
+    painter->restore();
+    const QRectF box = polygon.boundingRect();
+    const qreal ratio = image_.devicePixelRatio();
+    Changed(QRectF(box.topLeft() * ratio, box.bottomRight() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Rgb colour) {

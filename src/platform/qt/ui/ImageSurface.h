@@ -47,6 +47,7 @@ public:
     PenMode GetPenMode() const override { return penMode_; }
     void FillRect(double x1, double y1, double x2, double y2, Rgb colour) override;
     void Line(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void FillPolygon(const std::vector<SurfacePoint>& outline, Rgb colour, double opacity) override;
     void Text(double x, double y, const std::string& text, Rgb colour) override;
     void Refresh() override;
     void Erase() override;
