@@ -15,12 +15,14 @@ public:
         double Y = 0;
         bool End = false;
         int Letter = 0; // figure letter code at an end mark, 0 = none
+        int Marker = 0; // a count's marker, numbered from 1 and joined to no other point; 0 for a vertex
     };
     static constexpr int WarningCount = 950;
     static constexpr int MaximumCount = 999;
 
     int Count() const { return static_cast<int>(points_.size()); }
     void Add(double x, double y) { points_.push_back({x, y, false, 0}); }
+    void AddMarker(double x, double y, int number) { points_.push_back({x, y, false, 0, number}); }
     void MarkEnd() {
         if (!points_.empty()) points_.back().End = true;
     }

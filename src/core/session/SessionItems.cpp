@@ -40,6 +40,13 @@ bool Session::PickItem(int number) {
     return true;
 }
 
+bool Session::CountsNow() const {
+    // An outline armed to be cut out is traced, whatever item is current.
+    if (cutoutOf_ != 0) return false;
+    const Item* item = items_.ById(items_.Current());
+    return item && item->Kind == ItemKind::Count;
+}
+
 FigureItems Session::FigureItemNames() const { return TableItems(items_.Items()); }
 
 } // namespace kestrava

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrava {
 
 namespace {
 // Light and thin, so the region is seen without hiding the drawing or the figures.
 constexpr Rgb RegionColour{150, 180, 225};
+// A count's marker on the tablet: big enough to hit with the eye, small beside a door on a 1:100 plan.
+constexpr double MarkerMillimetres = 3;
 } // namespace
 
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
@@ -54,7 +57,7 @@ void PlanView::DrawRegions() {
 }
 
 void PlanView::DrawStored() {
-    DrawFigures(surface_, points_, colours::Red);
+    DrawFigures(surface_, points_, colours::Red, MarkerMillimetres * state_.Resolution);
     if (cutouts_) DrawCutouts(surface_, cutouts_(), 2 * state_.Resolution);
     if (highlight_ == 0) return;
     const auto [first, end] = points_.RangeOfLetter(highlight_);
@@ -79,15 +82,33 @@ bool PlanView::Redraw() {
     return true;
 }
 
-void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour) {
+void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour, double markerSize) {
     target.SetPenMode(PenMode::Blackness);
     const auto& list = points.Points();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& p = list[i];
-        if (i > 0 && !list[i - 1].End) target.Line(list[i - 1].X, list[i - 1].Y, p.X, p.Y, colours::Black);
+        if (p.Marker > 0) DrawMarkerOn(target, p.X, p.Y, p.Marker, markerSize);
+        else if (i > 0 && !list[i - 1].End) target.Line(list[i - 1].X, list[i - 1].Y, p.X, p.Y, colours::Black);
         // Each figure carries the letter it was given, so a dropped outline does not shift the others.
         if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
     }
+}
+
+void PlanView::DrawMarkerOn(Surface& target, double x, double y, int number, double size) {
+    const double h = size / 2;
+    target.Line(x - h, y - h, x + h, y + h, colours::Black);
+    target.Line(x - h, y + h, x + h, y - h, colours::Black);
+    // Up and to the right of the cross, clear of the letter at the last marker.
+    target.Text(x + h, y + h, std::to_string(number), colours::Black);
+}
+
+void PlanView::DrawMarker(double x, double y, int number) {
+    EraseRubberBand();
+    const PenMode mode = surface_.GetPenMode();
+    surface_.SetPenMode(PenMode::Blackness);
+    DrawMarkerOn(surface_, x, y, number, MarkerMillimetres * state_.Resolution);
+    surface_.SetPenMode(mode);
+    surface_.Refresh();
 }
 
 void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash) {
