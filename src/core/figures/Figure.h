@@ -10,7 +10,8 @@
 
 namespace kestrava {
 
-enum class FigureKind { Line, Outline };
+// A count is a set of markers (doors, sockets): its quantity is their number; it has no length or area.
+enum class FigureKind { Line, Outline, Count };
 
 // What an outline's closing check found. Each has a stable key (job file) and a text (status box, list).
 enum class QualityIssue { SnappedGap, SelfCrossing, ZeroSegment, DoubledBack, FewPoints };
@@ -68,5 +69,8 @@ struct Figure {
 double Deductions(const Figure& figure);
 std::optional<double> GrossArea(const Figure& figure);
 bool AnyCutouts(const std::vector<Figure>& figures);
+// A count's markers (its points); 0 for a line or an outline.
+int Markers(const Figure& figure);
+bool AnyCounts(const std::vector<Figure>& figures);
 
 } // namespace kestrava

@@ -80,9 +80,10 @@ std::string TableText(const std::vector<FigureColumn>& columns, const std::vecto
 std::string FiguresText(const std::vector<Figure>& figures, const TableUnits& units, const CsvForm& form,
                         const FigureSheets& sheets, const FigureItems& items) {
     const bool deductions = AnyCutouts(figures);
+    const bool counts = AnyCounts(figures);
     std::vector<std::vector<FigureCell>> rows;
-    for (const Figure& f : figures) rows.push_back(FigureRow(f, units, sheets, items, deductions));
-    return TableText(FigureColumns(units, sheets, items, deductions), rows, form);
+    for (const Figure& f : figures) rows.push_back(FigureRow(f, units, sheets, items, deductions, counts));
+    return TableText(FigureColumns(units, sheets, items, deductions, counts), rows, form);
 }
 
 } // namespace kestrava

@@ -45,7 +45,7 @@ double WallArea(const Figure& f, double heightMetres, const TableUnits& u) {
 }
 
 std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets& sheets, const FigureItems& items,
-                                        bool deductions) {
+                                        bool deductions, bool counts) {
     std::vector<FigureColumn> columns{
         {"figure", "Figure", ""},
         {"kind", "Kind", ""},
@@ -68,6 +68,7 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets&
         columns[3].Title = "Net";
         columns.insert(columns.begin() + 3, {{"gross", "Gross", u.Area}, {"deductions", "Deductions", u.Area}});
     }
+    if (counts) columns.insert(columns.begin() + 2, {"count", "Count", ""});
     // Beside the figure's name: which drawing it was traced on.
     if (!sheets.empty()) columns.insert(columns.begin() + 1, {"sheet", "Sheet", ""});
     if (!items.empty()) columns.insert(columns.begin() + (sheets.empty() ? 1 : 2), {"item", "Item", ""});
@@ -75,12 +76,12 @@ std::vector<FigureColumn> FigureColumns(const TableUnits& u, const FigureSheets&
 }
 
 std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const FigureSheets& sheets,
-                                  const FigureItems& items, bool deductions) {
+                                  const FigureItems& items, bool deductions, bool counts) {
     const double k = f.Calibration.UnitsPerMetre > 0 ? u.UnitsPerMetre / f.Calibration.UnitsPerMetre : 1;
     std::vector<FigureCell> row{
         TextCell(FigureName(f.Letter)),
-        TextCell(f.Kind == FigureKind::Outline ? "outline" : "line"),
-        NumberCell(f.Length * k, 1),
+        TextCell(f.Kind == FigureKind::Outline ? "outline" : f.Kind == FigureKind::Count ? "count" : "line"),
+        NumberCell(f.Kind == FigureKind::Count ? std::nullopt : std::optional<double>(f.Length * k), 1),
         NumberCell(Scaled(f.Area, k * k), 1),
         NumberCell(Scaled(f.Volume, k * k * k), 1),
         NumberCell(f.Derived, 2),
@@ -97,11 +98,17 @@ std::vector<FigureCell> FigureRow(const Figure& f, const TableUnits& u, const Fi
     // A line of a length item with a height shows its wall area where an area stands (the cell before
     // any column is put in front of it).
     const auto item = items.find(f.Item);
-    if (item != items.end() && item->second.HeightMetres && !f.Area)
+    if (item != items.end() && item->second.HeightMetres && !f.Area && f.Kind == FigureKind::Line)
         row[3] = NumberCell(WallArea(f, *item->second.HeightMetres, u), 1);
     if (deductions) {
         const std::optional<double> cut = f.Area ? std::optional<double>(Deductions(f)) : std::nullopt;
         row.insert(row.begin() + 3, {NumberCell(Scaled(GrossArea(f), k * k), 1), NumberCell(Scaled(cut, k * k), 1)});
+    }
+    if (counts) {
+        // A count is a whole number.
+        const std::optional<double> n =
+            f.Kind == FigureKind::Count ? std::optional<double>(Markers(f)) : std::nullopt;
+        row.insert(row.begin() + 2, NumberCell(n, 0, 1));
     }
     if (!sheets.empty()) {
         const auto sheet = sheets.find(f.Sheet);

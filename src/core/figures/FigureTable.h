@@ -51,12 +51,14 @@ using FigureItems = std::map<int, FigureItem>;
 double WallArea(const Figure& figure, double heightMetres, const TableUnits& units);
 
 // `deductions`: a figure of the job has cut-outs, and the area shows as Gross, Deductions and Net (see
-// AnyCutouts); without, the table is as it always was.
+// AnyCutouts); without, the table is as it always was. `counts`: the job has a count (AnyCounts), and a
+// Count column follows the kind.
 std::vector<FigureColumn> FigureColumns(const TableUnits& units, const FigureSheets& sheets = {},
-                                        const FigureItems& items = {}, bool deductions = false);
+                                        const FigureItems& items = {}, bool deductions = false, bool counts = false);
 // A figure of a length item with a height shows its wall area in the Area column.
+// A count's length does not apply; the Count column does not apply to a line or an outline.
 std::vector<FigureCell> FigureRow(const Figure& figure, const TableUnits& units, const FigureSheets& sheets = {},
-                                  const FigureItems& items = {}, bool deductions = false);
+                                  const FigureItems& items = {}, bool deductions = false, bool counts = false);
 // A cell as the list and the report show it: "0.0" or "0.00", with the decimals it needs to keep its
 // significant digits ("0.01230" hectares, never "0.0"), "n/a" for a value that does not apply.
 std::string ShownCell(const FigureCell& cell);

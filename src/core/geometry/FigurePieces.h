@@ -15,7 +15,7 @@ void ForEachPiece(const std::vector<PointList::Point>& list, std::size_t first, 
     for (std::size_t i = first + 1; i < end; ++i) {
         const PointList::Point& a = list[i - 1];
         const PointList::Point& b = list[i];
-        if (a.End) continue;
+        if (a.End || a.Marker > 0 || b.Marker > 0) continue; // a count's markers are joined to nothing
         if (!b.Arc || b.End) {
             line(a.X, a.Y, b.X, b.Y);
             continue;

@@ -15,6 +15,7 @@ public:
         double Y = 0;
         bool End = false;
         int Letter = 0; // figure letter code at an end mark, 0 = none
+        int Marker = 0; // a count's marker, numbered from 1 and joined to no other point; 0 for a vertex
         // A point on an arc: the segment from the point before it to the point after it is the arc
         // through the three, not two lines.
         bool Arc = false;
@@ -24,6 +25,7 @@ public:
 
     int Count() const { return static_cast<int>(points_.size()); }
     void Add(double x, double y) { points_.push_back({x, y, false, 0}); }
+    void AddMarker(double x, double y, int number) { points_.push_back({x, y, false, 0, number}); }
     void MarkEnd() {
         if (!points_.empty()) points_.back().End = true;
     }

@@ -26,7 +26,8 @@ void Add(ItemSum& sum, const Item& item, const Figure& f, const TableUnits& u) {
             AddTo(*sum.WallArea, WallArea(f, *item.HeightMetres, u));
         }
         break;
-    case ItemKind::Count: sum.Quantity = sum.Figures; break;
+    // The markers of its counts; a figure of another kind (traced before the item became a count) is one.
+    case ItemKind::Count: AddTo(sum.Quantity, f.Kind == FigureKind::Count ? Markers(f) : 1); break;
     }
 }
 

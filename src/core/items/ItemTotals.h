@@ -10,7 +10,7 @@
 namespace kestrava {
 
 // What an item's figures add up to, in the table's units: an area item its areas, a length item its
-// lengths (and, with a height, their wall area), a count item its figures.
+// lengths (and, with a height, their wall area), a count item its counts' markers.
 struct ItemSum {
     double Quantity = 0;
     std::optional<double> WallArea;

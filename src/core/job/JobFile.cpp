@@ -74,7 +74,7 @@ JsonValue FigureJson(const Figure& f) {
     JsonValue o = JsonValue::Object();
     o.Set("letter", f.Letter);
     o.Set("name", FigureName(f.Letter));
-    o.Set("kind", f.Kind == FigureKind::Outline ? "outline" : "line");
+    o.Set("kind", f.Kind == FigureKind::Outline ? "outline" : f.Kind == FigureKind::Count ? "count" : "line");
     o.Set("length", f.Length);
     o.Set("area", Optional(f.Area));
     o.Set("volume", Optional(f.Volume));
@@ -146,8 +146,8 @@ Figure FigureFrom(const JsonValue& o) {
     Figure f;
     f.Letter = Integer(o, "letter", 65, 1 << 20);
     const std::string& kind = Text(o, "kind");
-    if (kind != "outline" && kind != "line") Fail("a figure is of an unknown kind \"" + kind + "\"");
-    f.Kind = kind == "outline" ? FigureKind::Outline : FigureKind::Line;
+    if (kind != "outline" && kind != "line" && kind != "count") Fail("a figure is of an unknown kind \"" + kind + "\"");
+    f.Kind = kind == "outline" ? FigureKind::Outline : kind == "count" ? FigureKind::Count : FigureKind::Line;
     f.Length = Number(o, "length");
     f.Area = MaybeNumber(o, "area");
     f.Volume = MaybeNumber(o, "volume");
@@ -225,7 +225,8 @@ JsonValue JobToJson(const Job& job, const std::string& savedAt) {
     doc.Set("format", JobFormatName);
     const bool arcs = PlanHasArcs(job.Plan) ||
                       std::any_of(job.Sheets.begin(), job.Sheets.end(), [](const Sheet& s) { return PlanHasArcs(s.Plan); });
-    doc.Set("version", job.Sheets.empty() && !AnyCutouts(job.Figures) && !arcs ? 1 : JobFormatVersion);
+    doc.Set("version",
+            job.Sheets.empty() && !AnyCutouts(job.Figures) && !AnyCounts(job.Figures) && !arcs ? 1 : JobFormatVersion);
     doc.Set("saved", savedAt);
     JsonValue tablet = JsonValue::Object();
     tablet.Set("resolution", job.Resolution);
@@ -344,6 +345,10 @@ Job JobFromJson(const JsonValue& doc) {
         for (std::size_t i = 0; i < plan->size(); ++i) {
             const PointList::Point& p = (*plan)[i];
             if (p.End && p.Letter == f.Letter) {
+                // A count is drawn as markers, anything else as joined points: the plan must say which.
+                if ((p.Marker > 0) != (f.Kind == FigureKind::Count))
+                    Fail("figure " + FigureName(f.Letter) + " is drawn in the plan as " +
+                         (p.Marker > 0 ? "markers" : "a tracing") + ", not as its kind");
                 for (std::size_t j = start; j <= i; ++j) f.Points.push_back({(*plan)[j].X, (*plan)[j].Y});
                 found = true;
                 break;

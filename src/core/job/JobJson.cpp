@@ -77,6 +77,8 @@ JsonValue PlanJson(const std::vector<PointList::Point>& plan) {
         e.Set("points", points);
         // Only a figure with arcs names them, so a plan without any is written as it always was.
         if (!arcs.Items().empty()) e.Set("arcs", arcs);
+        // Only for a count, so that a plan without one is written as it always was.
+        if (p.Marker > 0) e.Set("markers", true);
         entries.Push(e);
         points = JsonValue::Array();
         arcs = JsonValue::Array();
@@ -96,13 +98,17 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document, const std::str
         const int letter = Integer(entry, "letter", 0, 1 << 20);
         const auto& points = Items(entry, "points");
         if (points.empty()) Fail("a figure of the plan has no points");
+        const JsonValue* markers = entry.Find("markers");
+        if (markers && markers->GetType() != JsonValue::Type::Bool) Fail("a plan entry's \"markers\" is not true or false");
+        const bool counted = markers && markers->AsBool();
+        int number = 0;
         for (const JsonValue& xy : points) {
             if (xy.GetType() != JsonValue::Type::Array || xy.Items().size() != 2 ||
                 xy.Items()[0].GetType() != JsonValue::Type::Number || xy.Items()[1].GetType() != JsonValue::Type::Number)
                 Fail("a point of the plan is not a pair of numbers");
             const double x = xy.Items()[0].AsNumber(), y = xy.Items()[1].AsNumber();
             if (!UsableCoordinate(x) || !UsableCoordinate(y)) Fail("a point of the plan is out of range");
-            plan.push_back({x, y, false, 0});
+            plan.push_back({x, y, false, 0, counted ? ++number : 0});
         }
         if (entry.Find("arcs")) {
             const std::size_t first = plan.size() - points.size();

@@ -91,6 +91,11 @@ void MeasuringLoop::OnPoint(DigitiserPoint p) {
 }
 
 void MeasuringLoop::AfterPress(int b) {
+    if (countPressed_) {
+        countPressed_ = false;
+        NextPass();
+        return;
+    }
     if (b > 0) {
         p_.Results.ShowCurrentLength(runningLength_);
         const std::string& status = p_.State.MeasureStatus;
@@ -158,6 +163,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         if (then) then();
         return false;
     }
+    if (CountPress(p, then)) return true;
     TabletPoint point{p.X, p.Y};
     const double r = s.Resolution;
     bool arcMiddle = false;
@@ -209,11 +215,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
         s.MeasureStatus = "Measuring";
         // The reader latches any press, also one ignored above; the figure belongs to this press's button.
         s.StartButton = p.B;
-        currentLengthBefore_ = p_.Results.CurrentLength();
-        lengthBefore_ = p_.Model.Text("TxtLength");
-        areaBefore_ = p_.Model.Text("TxtArea");
-        volumeBefore_ = p_.Model.Text("TxtVolume");
-        cutFillBefore_ = p_.Model.Text("TxtCutandFill");
+        RememberBoxes();
         p_.Model.SetText("TxtArea", "Measuring");
         p_.Model.SetText("TxtVolume", "Measuring");
         if (numbers::Read(p_.Model.Text("TxtCutandFill")) != 0) p_.Model.SetText("TxtCutandFill", "0");
@@ -224,14 +226,7 @@ bool MeasuringLoop::ProcessPoint(DigitiserPoint p, const std::function<void()>& 
     }
     s.PreviousPoint = point;
     if (s.MeasureStatus != "LFinished") {
-        if (p_.Points.Count() + 1 > PointList::MaximumCount) {
-            p_.Dialogs.Message("Ooops! You didn't take heed of the warning! Shutting down for you own good.");
-            exitProgram_();
-            return true;
-        }
-        if (p_.Points.Count() + 1 > PointList::WarningCount)
-            p_.Dialogs.Message("Warning - Approaching the maximum number of measurements. Please RESET "
-                               "ACCUMULATORS (under Edit pull-down menu) after finishing this measurement.");
+        if (!RoomForPoint()) return true;
         p_.Points.Add(point.X, point.Y);
         p_.Points.SetLastArc(arcMiddle);
     }
@@ -263,6 +258,26 @@ bool MeasuringLoop::ArmArc() {
     return true;
 }
 
+bool MeasuringLoop::RoomForPoint() {
+    if (p_.Points.Count() + 1 > PointList::MaximumCount) {
+        p_.Dialogs.Message("Ooops! You didn't take heed of the warning! Shutting down for you own good.");
+        exitProgram_();
+        return false;
+    }
+    if (p_.Points.Count() + 1 > PointList::WarningCount)
+        p_.Dialogs.Message("Warning - Approaching the maximum number of measurements. Please RESET "
+                           "ACCUMULATORS (under Edit pull-down menu) after finishing this measurement.");
+    return true;
+}
+
+void MeasuringLoop::RememberBoxes() {
+    currentLengthBefore_ = p_.Results.CurrentLength();
+    lengthBefore_ = p_.Model.Text("TxtLength");
+    areaBefore_ = p_.Model.Text("TxtArea");
+    volumeBefore_ = p_.Model.Text("TxtVolume");
+    cutFillBefore_ = p_.Model.Text("TxtCutandFill");
+}
+
 void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
     // Through a control-point fit when one is in force; else by the scale, exactly as always.
     if (p_.Calibration.ActiveFit())
@@ -273,6 +288,7 @@ void MeasuringLoop::AddSegment(double x1, double y1, double x2, double y2) {
 
 bool MeasuringLoop::RemoveLastPoint() {
     auto& s = p_.State;
+    if (Counting()) return RemoveLastMarker();
     if (!s.Running || s.MeasureStatus != "Measuring") return false;
     const int open = p_.Points.OpenCount();
     if (open <= 1) return AbandonFigure();
@@ -298,7 +314,7 @@ bool MeasuringLoop::RemoveLastPoint() {
 
 bool MeasuringLoop::AbandonFigure() {
     auto& s = p_.State;
-    if (!s.Running || s.MeasureStatus != "Measuring") return false;
+    if (!s.Running || (s.MeasureStatus != "Measuring" && s.MeasureStatus != "Counting")) return false;
     DropFigure(p_.Points.OpenCount());
     return true;
 }

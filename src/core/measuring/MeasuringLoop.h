@@ -69,6 +69,12 @@ public:
     // something other than a figure (a cut-out; `outline` false for a line), so its points leave the
     // plan and the boxes show what they showed before it; nothing lets it be a figure as always.
     std::function<std::optional<std::string>(bool outline, const std::vector<TabletPoint>& points)> TakenOtherwise;
+    // Asked when a press would begin a figure: true makes it a count (the current item counts), whose
+    // presses with its button each set a marker until Enter, Escape or another button ends it.
+    std::function<bool()> CountsNow;
+    // Ends the count being set: recorded with its markers, lettered. False when no count is open.
+    bool EndCount();
+    bool Counting() const;
     // Takes back the last point of the figure being traced (its first point abandons it). The
     // running length and area are summed again over what is left. False when no figure is open.
     bool RemoveLastPoint();
@@ -95,6 +101,12 @@ private:
     // The open figure's last point is an arc's middle point, its end still to come.
     bool ArcWaitsForEnd() const;
     void DropOpenFigure();
+    // A press that begins, adds to or ends a count; false leaves the press to the tracing.
+    bool CountPress(const DigitiserPoint& p, const std::function<void()>& then);
+    void RememberBoxes();
+    bool RemoveLastMarker();
+    // Warns as the point list fills up; false (the program ends) when it has no room for one more.
+    bool RoomForPoint();
 
     Parts p_;
     std::function<void()> exitProgram_;
@@ -105,6 +117,7 @@ private:
     double closingGap_ = 0; // counts between the closing press and the start it was snapped to
     QualityGuard* guard_ = nullptr;
     bool arcArmed_ = false;
+    bool countPressed_ = false; // the press now released was a count's: nothing is finished after it
     // What the boxes showed when the open figure began, for its abandonment.
     double currentLengthBefore_ = 0;
     std::string areaBefore_, volumeBefore_, cutFillBefore_, lengthBefore_;

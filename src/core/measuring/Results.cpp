@@ -54,9 +54,24 @@ void Results::FinishLine(double runningLength, double firstX, double firstY) {
         model_.AppendText("TxtCostHist", letter + ": n/a" + Crlf);
     }
     last_ = {currentLength_, 0, 0, derived};
-    RecordFigure(false, firstX, firstY);
+    RecordFigure(FigureKind::Line, firstX, firstY);
     PrintLetter(firstX, firstY);
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
+}
+
+void Results::FinishCount(double lastX, double lastY) {
+    const std::string letter = NextLetter();
+    model_.SetText("TxtLength", "n/a");
+    model_.SetText("TxtArea", "n/a");
+    model_.SetText("TxtVolume", "n/a");
+    model_.SetText("TxtCost", "n/a");
+    // Every figure has its line in each history, so that the letters stay in step there.
+    for (const char* history : {"TxtLHist", "TxtAHist", "TxtVHist", "TxtCostHist"})
+        model_.AppendText(history, letter + ": n/a" + Crlf);
+    currentLength_ = 0;
+    last_ = {};
+    RecordFigure(FigureKind::Count, lastX, lastY);
+    PrintLetter(lastX, lastY);
 }
 
 bool Results::CountsAsArea(double runningArea) const {
@@ -94,7 +109,7 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
     model_.SetText("TxtCost", numbers::Fixed2(derived));
     model_.AppendText("TxtCostHist", letter + ":" + model_.Text("TxtCost") + Crlf);
     last_ = {currentLength_, currentArea_, currentVolume_, derived};
-    RecordFigure(true, firstX, firstY, issues);
+    RecordFigure(FigureKind::Outline, firstX, firstY, issues);
     PrintLetter(firstX, firstY);
     if (model_.Checked("MnuAutoPasteA")) CopyNumber(currentArea_);
     if (model_.Checked("MnuAutoPasteL")) CopyNumber(currentLength_);
@@ -102,11 +117,12 @@ void Results::FinishOutline(double runningLength, double runningArea, double fir
     if (model_.Checked("MnuAutoPasteC")) CopyNumber(derived);
 }
 
-void Results::RecordFigure(bool outline, double firstX, double firstY, const std::vector<QualityIssue>& issues) {
+void Results::RecordFigure(FigureKind kind, double firstX, double firstY, const std::vector<QualityIssue>& issues) {
     if (!book_) return;
+    const bool outline = kind == FigureKind::Outline;
     Figure f;
     f.Letter = letter_;
-    f.Kind = outline ? FigureKind::Outline : FigureKind::Line;
+    f.Kind = kind;
     // The figure's points run from after the previous end mark to its own, the last stored point.
     const auto& list = points_.Points();
     std::size_t first = list.empty() ? 0 : list.size() - 1;
@@ -118,7 +134,7 @@ void Results::RecordFigure(bool outline, double firstX, double firstY, const std
         f.Area = last_.Area;
         f.Volume = last_.Volume;
     }
-    if (outline || calibration_.RatePer() == "Length") f.Derived = last_.Derived;
+    if (outline || (kind == FigureKind::Line && calibration_.RatePer() == "Length")) f.Derived = last_.Derived;
     const double mpc = calibration_.MetresPerCount();
     f.Calibration = {mpc > 0 ? calibration_.Scale() / 1000 / mpc : 0, calibration_.Scale(), calibration_.UnitName(),
                      calibration_.UnitsPerMetre(), calibration_.SlopeFactor(), model_.Text("TxtSlope"),

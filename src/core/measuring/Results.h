@@ -14,6 +14,7 @@ class FigureBook;
 class PlanView;
 class PointList;
 struct Figure;
+enum class FigureKind;
 enum class QualityIssue;
 
 struct Measurement {
@@ -37,6 +38,9 @@ public:
     // `issues`: what the closing check found, kept with the figure's record.
     void FinishOutline(double runningLength, double runningArea, double firstX, double firstY,
                        const std::vector<QualityIssue>& issues = {});
+    // A count of the markers stored since the last end mark: lettered at the last marker, "n/a" in
+    // every history window (its number is in the list), nothing for the accumulators.
+    void FinishCount(double lastX, double lastY);
     // Whether an outline of this signed running area (square metres) is large enough to be lettered.
     bool CountsAsArea(double runningArea) const;
     // False when there was nothing to add or subtract.
@@ -89,7 +93,7 @@ public:
 
 private:
     bool Accumulate(int sign);
-    void RecordFigure(bool outline, double firstX, double firstY, const std::vector<QualityIssue>& issues = {});
+    void RecordFigure(FigureKind kind, double firstX, double firstY, const std::vector<QualityIssue>& issues = {});
     void ShowAccumulators();
     std::string NextLetter() const;
     void PrintLetter(double x, double y);

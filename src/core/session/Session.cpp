@@ -71,6 +71,7 @@ Session::Session(SessionServices services)
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
     loop_.MayStartFigure = [this](const TabletPoint& first) { return MayStartFigure(first); };
     loop_.FigureEnded = [this] { FigureEnded(); };
+    loop_.CountsNow = [this] { return CountsNow(); };
     loop_.TakenOtherwise = [this](bool outline, const std::vector<TabletPoint>& points) {
         return TakeCutout(outline, points);
     };
@@ -182,6 +183,10 @@ void Session::KeyDown(int keyCode, int shift) {
         // Backspace takes back a point; it never reaches into the finished figures.
         if (loop_.RemoveLastPoint()) RedrawPlan();
     }
+    else if (keyCode == 13 && shift == 0) {
+        // Enter ends a count.
+        if (loop_.EndCount()) RedrawPlan();
+    }
     else if ((keyCode == 76 || keyCode == 108) && shift == 0) AddLabel();
     else if ((keyCode == 65 || keyCode == 97) && shift == 0) loop_.ArmArc();
     else if (keyCode == 115 && shift == 4) Exit();
@@ -279,6 +284,11 @@ void Session::Undo() {
 }
 
 void Session::CancelFigure() {
+    // Escape ends a count with the markers set so far; it drops a figure being traced.
+    if (loop_.EndCount()) {
+        RedrawPlan();
+        return;
+    }
     if (cutoutOf_ != 0 && digitiser_.MeasureStatus != "Measuring") {
         cutoutOf_ = 0;
         model_.SetText("TxtStatus", "Waiting");
@@ -503,9 +513,12 @@ double Session::PointAccuracyCounts() const {
 }
 
 void Session::FigureFinished() {
-    const TracedFigure figure = LastTracedFigure(points_);
-    lastUncertainty_ = FigureUncertaintyOf(figure, PointAccuracyCounts(), calibration_);
-    if (Figure* last = figures_.Last()) {
+    Figure* last = figures_.Last();
+    // A count is exact: it has no plus-minus.
+    const bool count = last && last->Kind == FigureKind::Count;
+    lastUncertainty_ = count ? FigureUncertainty{} : FigureUncertaintyOf(LastTracedFigure(points_), PointAccuracyCounts(),
+                                                                         calibration_);
+    if (last) {
         last->Uncertainty = lastUncertainty_;
         last->Sheet = sheets_.Current().Id;
         last->Item = items_.Current();
@@ -520,7 +533,11 @@ void Session::FigureFinished() {
     }
     figures_.LastChanged();
     repeats_.Clear();
-    ShowUncertainty();
+    if (!count) ShowUncertainty();
+    else {
+        model_.SetText("TxtPlusMinus", "");
+        model_.SetText("TipPlusMinus", "");
+    }
 }
 
 void Session::ShowUncertainty() {
@@ -552,6 +569,7 @@ void Session::RepeatLastFigure() {
     const std::string title = "Repeat Last Figure";
     std::string refusal;
     if (!digitiser_.Running || !last) refusal = "There is no finished figure to trace again.";
+    else if (last->Kind == FigureKind::Count) refusal = "A count is not traced again; add markers with a new count.";
     else if (!(results_.LastMeasurement().Length > 0.001))
         refusal = "Figure " + FigureName(last->Letter) +
                   " has been added to or subtracted from the accumulators already; repeat a figure before you "
@@ -634,7 +652,7 @@ void Session::DrawPrintedPlan(Surface& page, PrintedArea area,
     // would be, the black figures could hardly be told from it.
     const double x[] = {0, w * r, w * r, 0, 0}, y[] = {0, 0, h * r, h * r, 0};
     for (int i = 0; i < 4; ++i) page.Line(x[i], y[i], x[i + 1], y[i + 1], colours::PrintGrey);
-    PlanView::DrawFigures(page, points_, colours::Black);
+    PlanView::DrawFigures(page, points_, colours::Black, 3 * r);
     PlanView::DrawCutouts(page, ShownCutouts(), 2 * r);
     for (const auto& label : labels_.Labels()) page.Text(label.X, label.Y, label.Text, colours::Blue);
 }

@@ -292,6 +292,8 @@ private:
     Results results_;
     FigureEdits edits_;
     CutoutEdits cutouts_;
+    // Presses set a count's markers: the current item counts.
+    bool CountsNow() const;
     int cutoutOf_ = 0; // the figure the next outline is cut out of, 0 = none
     QualityGuard quality_;
     CoverageSetting coverage_{model_};

@@ -45,7 +45,8 @@ FigurePaints Session::ShownItemPaints() const {
     if (items_.Items().empty()) return paints;
     const int shown = sheets_.Current().Id;
     for (const Figure& f : figures_.Figures()) {
-        if (f.Item == 0 || (f.Sheet != 0 && f.Sheet != shown)) continue;
+        // A count's markers are joined to nothing, so there is no line of it to colour.
+        if (f.Item == 0 || f.Kind == FigureKind::Count || (f.Sheet != 0 && f.Sheet != shown)) continue;
         const Item* item = items_.ById(f.Item);
         if (!item) continue;
         paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline});
@@ -56,6 +57,13 @@ FigurePaints Session::ShownItemPaints() const {
 bool Session::CutoutEdgesCount(const Figure& figure) const {
     const Item* item = items_.ById(figure.Item);
     return item && item->Kind == ItemKind::Area && item->CutOutEdgesInPerimeter;
+}
+
+bool Session::CountsNow() const {
+    // An outline armed to be cut out is traced, whatever item is current.
+    if (cutoutOf_ != 0) return false;
+    const Item* item = items_.ById(items_.Current());
+    return item && item->Kind == ItemKind::Count;
 }
 
 FigureItems Session::FigureItemNames() const { return TableItems(items_.Items()); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrava {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr Rgb RegionColour{150, 180, 225};
 // An area item's fill: the drawing and the black outline stay readable through it.
 constexpr double ItemFillOpacity = 0.25;
+// A count's marker on the tablet: big enough to hit with the eye, small beside a door on a 1:100 plan.
+constexpr double MarkerMillimetres = 3;
 } // namespace
 
 PlanView::PlanView(Surface& surface, DigitiserState& state, const PointList& points, const LabelStore& labels)
@@ -59,7 +62,7 @@ void PlanView::DrawRegions() {
 void PlanView::DrawStored() {
     const FigurePaints paints = paints_ ? paints_() : FigurePaints{};
     DrawItemFills(surface_, paints);
-    DrawFigures(surface_, points_, colours::Red);
+    DrawFigures(surface_, points_, colours::Red, MarkerMillimetres * state_.Resolution);
     DrawItemLines(surface_, paints);
     if (cutouts_) DrawCutouts(surface_, cutouts_(), 2 * state_.Resolution);
     if (highlight_ == 0) return;
@@ -85,14 +88,18 @@ bool PlanView::Redraw() {
     return true;
 }
 
-void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour) {
+void PlanView::DrawFigures(Surface& target, const PointList& points, Rgb letterColour, double markerSize) {
     target.SetPenMode(PenMode::Blackness);
     const auto& list = points.Points();
-    ForEachPiece(list, 0, list.size(),
-                 [&](double x1, double y1, double x2, double y2) { target.Line(x1, y1, x2, y2, colours::Black); });
-    // Each figure carries the letter it was given, so a dropped outline does not shift the others.
-    for (const auto& p : list)
+    // A count's markers are joined to nothing; every other point to the one before it, as a line or an arc.
+    ForEachPiece(list, 0, list.size(), [&](double x1, double y1, double x2, double y2) {
+        target.Line(x1, y1, x2, y2, colours::Black);
+    });
+    for (const auto& p : list) {
+        if (p.Marker > 0) DrawMarkerOn(target, p.X, p.Y, p.Marker, markerSize);
+        // Each figure carries the letter it was given, so a dropped outline does not shift the others.
         if (p.End && p.Letter != 0) target.Text(p.X, p.Y, FigureName(p.Letter), letterColour);
+    }
 }
 
 void PlanView::DrawItemFills(Surface& target, const FigurePaints& paints) {
@@ -116,6 +123,23 @@ void PlanView::DrawItemLines(Surface& target, const FigurePaints& paints) {
             target.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, paint.Colour);
     }
     target.SetPenMode(mode);
+}
+
+void PlanView::DrawMarkerOn(Surface& target, double x, double y, int number, double size) {
+    const double h = size / 2;
+    target.Line(x - h, y - h, x + h, y + h, colours::Black);
+    target.Line(x - h, y + h, x + h, y - h, colours::Black);
+    // Up and to the right of the cross, clear of the letter at the last marker.
+    target.Text(x + h, y + h, std::to_string(number), colours::Black);
+}
+
+void PlanView::DrawMarker(double x, double y, int number) {
+    EraseRubberBand();
+    const PenMode mode = surface_.GetPenMode();
+    surface_.SetPenMode(PenMode::Blackness);
+    DrawMarkerOn(surface_, x, y, number, MarkerMillimetres * state_.Resolution);
+    surface_.SetPenMode(mode);
+    surface_.Refresh();
 }
 
 void PlanView::DrawCutouts(Surface& target, const CutoutOutlines& cutouts, double dash) {

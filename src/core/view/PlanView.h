@@ -68,8 +68,12 @@ public:
     void EraseRubberBand();
     void DrawLetter(const std::string& letter, double x, double y);
     void DrawLabelAt(const std::string& text, double x, double y);
-    // The figures, letters and labels on another surface (a printed page), in blackness mode.
-    static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour);
+    // The figures, letters and labels on another surface (a printed page), in blackness mode; a count's
+    // markers as crosses of `markerSize` counts with their numbers.
+    static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour, double markerSize);
+    // A count's marker: a cross with its number beside it.
+    void DrawMarker(double x, double y, int number);
+    static void DrawMarkerOn(Surface& target, double x, double y, int number, double size);
     Surface& Target() { return surface_; }
     // The figure selected in the figures list is drawn in the highlight colour; 0 = none.
     void SetHighlight(int letter) { highlight_ = letter; }

@@ -23,6 +23,8 @@ KeyCode ToKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
         return keypad ? KeyCode{107, shift} : KeyCode{187, shift | 1};
     case Qt::Key_Equal: return {187, shift};
     case Qt::Key_Backspace: return {8, shift};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return {13, shift};
     case Qt::Key_Minus: return keypad ? KeyCode{109, shift} : KeyCode{189, shift};
     case Qt::Key_Asterisk:
         if (keypad) return {106, shift};

@@ -67,7 +67,8 @@ void FiguresWindow::Refresh() {
     const FigureItems items = session_.FigureItemNames();
     const auto& figures = session_.Figures().Figures();
     const bool deductions = AnyCutouts(figures);
-    const auto columns = FigureColumns(units, sheets, items, deductions);
+    const bool counts = AnyCounts(figures);
+    const auto columns = FigureColumns(units, sheets, items, deductions, counts);
     table_->clear();
     table_->setColumnCount(static_cast<int>(columns.size()));
     table_->setRowCount(static_cast<int>(figures.size()));
@@ -77,7 +78,7 @@ void FiguresWindow::Refresh() {
     int selectedRow = -1;
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
         const Figure& f = figures[static_cast<std::size_t>(r)];
-        const auto cells = FigureRow(f, units, sheets, items, deductions);
+        const auto cells = FigureRow(f, units, sheets, items, deductions, counts);
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(ShownCell(cells[static_cast<std::size_t>(c)])));
             if (cells[static_cast<std::size_t>(c)].IsNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -148,8 +148,17 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const
     }
     painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
     for (std::size_t i = 1; i < points.size(); ++i)
-        if (!points[i - 1].End) painter.drawLine(QPointF(X(points[i - 1].X), Y(points[i - 1].Y)),
-                                                 QPointF(X(points[i].X), Y(points[i].Y)));
+        if (!points[i - 1].End && points[i].Marker == 0)
+            painter.drawLine(QPointF(X(points[i - 1].X), Y(points[i - 1].Y)), QPointF(X(points[i].X), Y(points[i].Y)));
+    // A count's markers: crosses 2 mm across on paper, numbered.
+    const double h = 1.0 * pxPerMm;
+    for (const auto& p : points) {
+        if (p.Marker == 0) continue;
+        const QPointF at(X(p.X), Y(p.Y));
+        painter.drawLine(at + QPointF(-h, -h), at + QPointF(h, h));
+        painter.drawLine(at + QPointF(-h, h), at + QPointF(h, -h));
+        painter.drawText(at + QPointF(h, -h), QString::number(p.Marker));
+    }
     for (const auto& p : points)
         if (p.End && p.Letter != 0)
             painter.drawText(QPointF(X(p.X), Y(p.Y)), QString::fromStdString(FigureName(p.Letter)));
@@ -241,14 +250,15 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
     const TableUnits units = session.FigureUnits();
     const FigureSheets sheets = session.FigureSheetNames();
     const bool deductions = AnyCutouts(session.Figures().Figures());
+    const bool counts = AnyCounts(session.Figures().Figures());
     const FigureItems items = session.FigureItemNames();
-    const auto columns = FigureColumns(units, sheets, items, deductions);
+    const auto columns = FigureColumns(units, sheets, items, deductions, counts);
     std::vector<QString> header;
     std::vector<std::vector<QString>> rows;
     for (const auto& c : columns)
         if (Printed(c.Key)) header.push_back(QString::fromStdString(ShownTitle(c)));
     for (const Figure& f : session.Figures().Figures()) {
-        const auto cells = FigureRow(f, units, sheets, items, deductions);
+        const auto cells = FigureRow(f, units, sheets, items, deductions, counts);
         std::vector<QString> row;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (Printed(columns[i].Key)) row.push_back(QString::fromStdString(ShownCell(cells[i])));

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSet>
@@ -735,6 +736,45 @@ TEST_F(TakeoffTest, AJobWithItemsListsCopiesAndReportsThemWithTheirTotals) {
     const std::string text = tool.readAllStandardOutput().toStdString();
     EXPECT_NE(text.find("Totals by item:"), std::string::npos) << text;
     EXPECT_NE(text.find("Skirting"), std::string::npos) << text;
+}
+
+// Seven doors counted on the real window, ended with the Enter key: 7 in the list's Count column, in the
+// CSV read back and in the report's figures table and its totals by item.
+TEST_F(TakeoffTest, ACountOfSevenDoorsReadsSevenInTheListTheCsvAndTheReport) {
+    Start();
+    S().Command("Command1");
+    Item doors;
+    doors.Name = "Doors D1";
+    doors.Kind = ItemKind::Count;
+    S().ChooseItem(S().AddItem(doors).Id);
+    for (int i = 0; i < 7; ++i) Click(200 + 300 * i, 1500);
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    QTableWidget& table = T().Figures().Table();
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.item(0, Column("Kind"))->text(), QStringLiteral("count"));
+    EXPECT_EQ(table.item(0, Column("Count"))->text(), QStringLiteral("7"));
+    EXPECT_EQ(table.item(0, Column("Length"))->text(), QStringLiteral("n/a"));
+    EXPECT_EQ(table.item(0, Column("Area"))->text(), QStringLiteral("n/a"));
+
+    ASSERT_TRUE(T().ExportTo(Path("doors.csv"), false));
+    const auto rows = ReadWithPython(dir_.File("doors.csv"), ",");
+    ASSERT_GE(rows.size(), 2u);
+    const auto count = std::find(rows[0].begin(), rows[0].end(), "Count");
+    ASSERT_NE(count, rows[0].end());
+    EXPECT_EQ(rows[1][static_cast<std::size_t>(count - rows[0].begin())], "7");
+
+    QDir().mkpath(Path("reports"));
+    T().ReportDestination = {false, Path("reports")};
+    window_->RunCommand("MnuPrintReport");
+    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\bA\\s+Doors D1\\s+count\\s+7\\s+n/a"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Doors D1\\s+count\\s+7\\b")))) << text.toStdString();
 }
 
 TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
