@@ -117,6 +117,8 @@ TEST_F(ScanStreamTest, TilesAreTheSameAsFromTheWholeImage) {
         {"rgb-tiles.tif", colour, {TiffForm::Rgb, true}, 0},
         {"rgba.tif", colour.convertToFormat(QImage::Format_ARGB32), {TiffForm::Rgba}, 1},
         {"grey16.tif", grey, {TiffForm::Grey16}, 1},
+        // Read by the library's colour conversion from one strip of the whole image: once, not once a band.
+        {"grey16-one-strip.tif", grey, {TiffForm::Grey16, false, COMPRESSION_PACKBITS, 300, RESUNIT_INCH, 0}, 1},
         {"grey.jpg", grey, {}, 0},
         {"colour.jpg", colour, {}, 0},
         {"colour-progressive.jpg", colour, {}, 0},

@@ -19,6 +19,7 @@ struct TiffForm {
     std::uint16_t Compression = COMPRESSION_NONE;
     float Resolution = 300;
     std::uint16_t Unit = RESUNIT_INCH;
+    std::uint32_t RowsPerStrip = 16; // 0: the whole image in one strip
 };
 
 // `image`: Grayscale8 for the grey and 1-bit kinds (1-bit: dark below 128), Indexed8 for a palette,
@@ -109,7 +110,7 @@ inline bool WriteTiff(const QString& path, const QImage& image, const TiffForm& 
                 ok = TIFFWriteTile(tiff, tile.data(), std::uint32_t(left), std::uint32_t(top), 0, 0) >= 0;
             }
     } else {
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(16));
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, form.RowsPerStrip == 0 ? std::uint32_t(h) : form.RowsPerStrip);
         for (int y = 0; y < h && ok; ++y) ok = TIFFWriteScanline(tiff, rows[y].data(), std::uint32_t(y), 0) >= 0;
     }
     TIFFClose(tiff);

@@ -246,9 +246,14 @@ bool ReadRowsByRgba(const Image& image, ScanPyramid& pyramid, Messages& messages
     }
     std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&rgba, TIFFRGBAImageEnd);
     rgba.req_orientation = ORIENTATION_TOPLEFT;
+    // A band is a strip (or a row of tiles) where memory allows: the conversion decodes a strip again for
+    // every band that cuts it, so a file of one tall strip read 64 rows at a time was decoded hundreds
+    // of times over (a 2.7 KB file took a minute).
     std::uint32_t band = 0;
-    if (!TIFFGetField(image.Tiff, TIFFIsTiled(image.Tiff) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &band) || band == 0)
-        band = 64;
+    if (TIFFIsTiled(image.Tiff)) TIFFGetField(image.Tiff, TIFFTAG_TILELENGTH, &band);
+    else TIFFGetFieldDefaulted(image.Tiff, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::min(band, image.Height);
+    if (band == 0) band = 64;
     band = std::clamp<std::uint32_t>(band, 1, std::max<std::uint32_t>(1, (64u << 20) / (4 * image.Width)));
     std::vector<std::uint32_t> words(std::size_t(image.Width) * band);
     std::vector<std::uint8_t> row(scan_halving::RowBytes(image.Pixels, int(image.Width)));
