@@ -6,6 +6,7 @@
 
 #include "core/figures/Cutouts.h"
 #include "core/figures/FigureLetters.h"
+#include "core/geometry/FigurePieces.h"
 #include "core/figures/FigureTable.h"
 #include "core/session/Session.h"
 #include "core/sheets/SheetTotals.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPrinter>
 
 #include <algorithm>
@@ -108,7 +110,21 @@ struct PlanSheet {
     double Scale; // 1:N the sheet is measured at
     const DrawingState* Drawing = nullptr;
     std::shared_ptr<const DrawingSource> Source;
+    int SheetId = 0; // whose figures take their items' colours on the page
 };
+
+QColor ToQColor(Rgb c, int alpha = 255) { return QColor(c.R, c.G, c.B, alpha); }
+
+// The figures of the page that have an item, with their item; those without keep the black lines alone.
+std::vector<std::pair<const Figure*, const Item*>> ItemFiguresOf(const Session& session, int sheetId) {
+    std::vector<std::pair<const Figure*, const Item*>> found;
+    const bool oneSheet = session.Sheets().Sheets().size() == 1;
+    for (const Figure& f : session.Figures().Figures()) {
+        if (f.Item == 0 || f.Kind == FigureKind::Count || !(f.Sheet == sheetId || (f.Sheet == 0 && oneSheet))) continue;
+        if (const Item* item = session.Items().ById(f.Item)) found.push_back({&f, item});
+    }
+    return found;
+}
 
 bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const PlanSheet& plan) {
     const auto& points = plan.Points;
@@ -147,9 +163,28 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const
                      plan.Drawing->PaperToCounts);
     }
     painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
-    for (std::size_t i = 1; i < points.size(); ++i)
-        if (!points[i - 1].End && points[i].Marker == 0)
-            painter.drawLine(QPointF(X(points[i - 1].X), Y(points[i - 1].Y)), QPointF(X(points[i].X), Y(points[i].Y)));
+    // Figures of an item: a light fill of an area under the lines, and the lines in its colour over them.
+    const auto itemFigures = ItemFiguresOf(session, plan.SheetId);
+    painter.setPen(Qt::NoPen);
+    for (const auto& [figure, item] : itemFigures) {
+        if (item->Kind != ItemKind::Area || figure->Kind != FigureKind::Outline) continue;
+        QPolygonF outline;
+        for (const TabletPoint& p : figure->Points) outline << QPointF(X(p.X), Y(p.Y));
+        painter.setBrush(ToQColor(item->Colour, 64));
+        painter.drawPolygon(outline);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
+    ForEachPiece(points, 0, points.size(), [&](double x1, double y1, double x2, double y2) {
+        painter.drawLine(QPointF(X(x1), Y(y1)), QPointF(X(x2), Y(y2)));
+    });
+    for (const auto& [figure, item] : itemFigures) {
+        painter.setPen(QPen(ToQColor(item->Colour), 0.3 * pxPerMm));
+        for (std::size_t i = 1; i < figure->Points.size(); ++i)
+            painter.drawLine(QPointF(X(figure->Points[i - 1].X), Y(figure->Points[i - 1].Y)),
+                             QPointF(X(figure->Points[i].X), Y(figure->Points[i].Y)));
+    }
+    painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
     // A count's markers: crosses 2 mm across on paper, numbered.
     const double h = 1.0 * pxPerMm;
     for (const auto& p : points) {
@@ -180,6 +215,19 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const
                                      QString::fromStdString(numbers::General(scale)));
     painter.drawText(QPointF(0, y0 + 6 * pxPerMm),
                      plan.Name.empty() ? caption : QString::fromStdString(plan.Name) + QStringLiteral("    ") + caption);
+    // The legend: each item drawn on the page, its colour beside its name, along the line below.
+    std::vector<const Item*> shown;
+    for (const auto& [figure, item] : itemFigures)
+        if (std::find(shown.begin(), shown.end(), item) == shown.end()) shown.push_back(item);
+    qreal x = 0;
+    const qreal y1 = y0 + 11 * pxPerMm, box = 3 * pxPerMm;
+    for (const Item* item : shown) {
+        painter.fillRect(QRectF(x, y1 - box, box, box), ToQColor(item->Colour));
+        const QString name = QString::fromStdString(item->Name);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(x + box * 1.5, y1), name);
+        x += box * 3 + painter.fontMetrics().horizontalAdvance(name);
+    }
     return true;
 }
 
@@ -330,7 +378,8 @@ bool PrintReportTo(Session& session, const QString& jobName, QPrinter& printer, 
         const auto& labels = shown ? session.Labels().Labels() : sheet.Labels;
         if (points.empty() && labels.empty()) continue;
         PlanSheet plan{drawings ? SheetName(sheet) : std::string(), points, labels,
-                       shown ? session.Cal().Scale() : sheet.Calibration.Scale.Denominator, nullptr, nullptr};
+                       shown ? session.Cal().Scale() : sheet.Calibration.Scale.Denominator, nullptr, nullptr,
+                       sheet.Id};
         if (!sheet.IsTabletArea()) {
             plan.Drawing = shown ? &session.Drawings().State() : &sheet.Drawing;
             if (sourceOf) plan.Source = sourceOf(sheet);

@@ -17,6 +17,7 @@
 #include "support/FakeSerialPort.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -736,6 +737,28 @@ TEST_F(TakeoffTest, AJobWithItemsListsCopiesAndReportsThemWithTheirTotals) {
     const std::string text = tool.readAllStandardOutput().toStdString();
     EXPECT_NE(text.find("Totals by item:"), std::string::npos) << text;
     EXPECT_NE(text.find("Skirting"), std::string::npos) << text;
+    // The plan page: the legend names the item drawn there, and its figures are drawn in its colour.
+    const QString pdf = QDir(Path("reports")).filePath(pdfs[0]);
+    const QStringList pages = QString::fromStdString(text).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Screed"))) << pages.last().toStdString();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+                                              QStringLiteral("-f"), QString::number(pages.size()), QStringLiteral("-singlefile"),
+                                              pdf, Path("plan-page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(Path("plan-page.png"));
+    ASSERT_FALSE(page.isNull());
+    const QColor colour(screed.Colour.R, screed.Colour.G, screed.Colour.B);
+    bool tinted = false;
+    for (int y = 0; y < page.height() && !tinted; ++y)
+        for (int x = 0; x < page.width() && !tinted; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            // The item's colour at a quarter over white, or its own colour in its lines and the legend.
+            tinted = std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                     std::abs(c.blue() - colour.blue()) < 40 && c != Qt::white && c != Qt::black;
+        }
+    EXPECT_TRUE(tinted) << "no pixel of the item's colour on the plan page";
 }
 
 // Seven doors counted on the real window, ended with the Enter key: 7 in the list's Count column, in the
