@@ -58,7 +58,7 @@ Session::Session(SessionServices services)
       plan_(services.Plan, digitiser_, points_, labels_), desk_(digitiser_, settings_, plan_, model_),
       registration_(reader_, digitiser_, desk_, services.Sound), cutFill_(model_, services.Dialogs, calibration_),
       results_(model_, services.Clipboard, calibration_, cutFill_, plan_, points_),
-      edits_(figures_, points_, results_, model_), cutouts_(figures_, results_, model_), quality_(model_, services.Dialogs),
+      edits_(figures_, points_, results_, model_), cutouts_(figures_, results_, model_), vertices_(figures_, points_, results_, model_), quality_(model_, services.Dialogs),
       loop_({digitiser_, reader_, link_, settings_, calibration_, results_, plan_, points_, model_, services.Dialogs,
              services.Sound, services.Hooks},
             [this] { Exit(); }),
@@ -269,6 +269,10 @@ void Session::Undo() {
         ShowPlan();
         return;
     }
+    if (vertices_.CanUndo()) {
+        if (vertices_.Undo()) ShowPlan();
+        return;
+    }
     // A cut-out added after the last deletion goes first.
     if (cutouts_.CanUndo()) {
         if (cutouts_.Undo()) ShowPlan();
@@ -352,6 +356,7 @@ void Session::ResetAccumulators() {
     points_.Clear();
     figures_.Clear();
     cutouts_.Clear();
+    vertices_.Clear();
     cutoutOf_ = 0;
     plan_.SetHighlight(0);
     plan_.SetFiguresExtent(std::nullopt);

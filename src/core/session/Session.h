@@ -11,6 +11,7 @@
 #include "core/uncertainty/FigurePrecision.h"
 #include "core/figures/FigureBook.h"
 #include "core/measuring/FigureEdits.h"
+#include "core/measuring/VertexEdits.h"
 #include "core/figures/FigureTable.h"
 #include "core/items/ItemBook.h"
 #include "core/job/JobFile.h"
@@ -122,6 +123,13 @@ public:
     // Figure removes.
     void SelectFigure(int letter);
     int SelectedFigure() const { return plan_.Highlight(); }
+    // The selected figure's corners, edited with the mouse while nothing is traced: each is false
+    // (the status says why) when refused. Ctrl+Z undoes an edit, Redo makes it again.
+    std::vector<TabletPoint> SelectedVertices() const;
+    bool MoveVertex(std::size_t vertex, TabletPoint to);
+    bool InsertVertex(std::size_t after, TabletPoint at);
+    bool RemoveVertex(std::size_t vertex);
+    void Redo();
     // The job as a job file holds it (a figure being traced is not part of it), and a job put back
     // in place of the present one: plan, figures, labels, totals, histories and calibration.
     Job CaptureJob() const;
@@ -292,6 +300,7 @@ private:
     Results results_;
     FigureEdits edits_;
     CutoutEdits cutouts_;
+    VertexEdits vertices_;
     // Presses set a count's markers: the current item counts.
     bool CountsNow() const;
     int cutoutOf_ = 0; // the figure the next outline is cut out of, 0 = none

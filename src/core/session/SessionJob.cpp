@@ -130,6 +130,7 @@ void Session::RestoreJob(const Job& job) {
     if (!items_.Restore(job.Items, job.CurrentItem)) items_.Restore({}, 0);
     figures_.Restore(std::move(figures));
     cutouts_.Clear();
+    vertices_.Clear();
     cutoutOf_ = 0;
     itemListeners_.Tell();
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.
