@@ -37,21 +37,9 @@ JsonValue CalibrationJson(const FigureCalibration& c) {
     o.Set("rate", c.Rate);
     o.Set("ratePer", c.RatePer);
     o.Set("rateDescription", c.RateDescription);
-    // A fit in force: its points as x, y, X, Y, used (counts, metres), or its pairs as x1, y1, x2, y2,
-    // metres, used, one after another.
-    if (!c.FitPoints.empty()) {
-        JsonValue list = JsonValue::Array();
-        for (const ControlPair& p : c.FitPoints)
-            for (double v : {p.Source.X, p.Source.Y, p.Target.X, p.Target.Y, p.Used ? 1.0 : 0.0}) list.Push(v);
-        o.Set("fitPoints", list);
-    }
-    if (!c.FitDistances.empty()) {
-        JsonValue list = JsonValue::Array();
-        for (const DistancePair& p : c.FitDistances)
-            for (double v : {p.First.X, p.First.Y, p.Second.X, p.Second.Y, p.Distance, p.Used ? 1.0 : 0.0})
-                list.Push(v);
-        o.Set("fitDistances", list);
-    }
+    // A fit in force: its points, or its pairs; neither for a scale alone.
+    if (!c.FitPoints.empty()) o.Set("fitPoints", FitPointsJson(c.FitPoints));
+    if (!c.FitDistances.empty()) o.Set("fitDistances", FitDistancesJson(c.FitDistances));
     return o;
 }
 
@@ -122,18 +110,8 @@ FigureCalibration CalibrationFrom(const JsonValue& o) {
     c.Rate = Number(o, "rate");
     c.RatePer = Text(o, "ratePer");
     c.RateDescription = Text(o, "rateDescription");
-    if (o.Find("fitPoints")) {
-        const std::vector<double> v = NumberList(o, "fitPoints");
-        if (v.size() % 5 != 0) Fail("the list \"fitPoints\" does not hold whole points");
-        for (std::size_t i = 0; i < v.size(); i += 5)
-            c.FitPoints.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4] != 0});
-    }
-    if (o.Find("fitDistances")) {
-        const std::vector<double> v = NumberList(o, "fitDistances");
-        if (v.size() % 6 != 0) Fail("the list \"fitDistances\" does not hold whole pairs");
-        for (std::size_t i = 0; i < v.size(); i += 6)
-            c.FitDistances.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4], v[i + 5] != 0});
-    }
+    if (o.Find("fitPoints")) c.FitPoints = FitPointsFrom(o);
+    if (o.Find("fitDistances")) c.FitDistances = FitDistancesFrom(o);
     return c;
 }
 

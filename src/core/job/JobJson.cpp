@@ -128,6 +128,37 @@ std::vector<PointList::Point> PlanFrom(const JsonValue& document, const std::str
     return plan;
 }
 
+JsonValue FitPointsJson(const std::vector<ControlPair>& points) {
+    JsonValue list = JsonValue::Array();
+    for (const ControlPair& p : points)
+        for (double v : {p.Source.X, p.Source.Y, p.Target.X, p.Target.Y, p.Used ? 1.0 : 0.0}) list.Push(v);
+    return list;
+}
+
+JsonValue FitDistancesJson(const std::vector<DistancePair>& pairs) {
+    JsonValue list = JsonValue::Array();
+    for (const DistancePair& p : pairs)
+        for (double v : {p.First.X, p.First.Y, p.Second.X, p.Second.Y, p.Distance, p.Used ? 1.0 : 0.0}) list.Push(v);
+    return list;
+}
+
+std::vector<ControlPair> FitPointsFrom(const JsonValue& object) {
+    const std::vector<double> v = NumberList(object, "fitPoints");
+    if (v.size() % 5 != 0) Fail("the list \"fitPoints\" does not hold whole points");
+    std::vector<ControlPair> points;
+    for (std::size_t i = 0; i < v.size(); i += 5) points.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4] != 0});
+    return points;
+}
+
+std::vector<DistancePair> FitDistancesFrom(const JsonValue& object) {
+    const std::vector<double> v = NumberList(object, "fitDistances");
+    if (v.size() % 6 != 0) Fail("the list \"fitDistances\" does not hold whole pairs");
+    std::vector<DistancePair> pairs;
+    for (std::size_t i = 0; i < v.size(); i += 6)
+        pairs.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, v[i + 4], v[i + 5] != 0});
+    return pairs;
+}
+
 JsonValue LabelsJson(const std::vector<LabelStore::Label>& labels) {
     JsonValue list = JsonValue::Array();
     for (const auto& l : labels) {

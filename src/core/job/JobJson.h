@@ -1,4 +1,6 @@
 #pragma once
+#include "calibration/DistanceFit.h"
+#include "calibration/PointFit.h"
 #include "core/geometry/PointList.h"
 #include "core/view/LabelStore.h"
 #include "platform/JsonValue.h"
@@ -34,6 +36,13 @@ JsonValue PlanJson(const std::vector<PointList::Point>& plan);
 // True when a figure of the plan has an arc: such a job needs version 2 of the file.
 bool PlanHasArcs(const std::vector<PointList::Point>& plan);
 std::vector<PointList::Point> PlanFrom(const JsonValue& object, const std::string& key = "plan");
+// A fit's points as x, y, X, Y, used (counts, metres), and its pairs as x1, y1, x2, y2, metres, used,
+// one after another; read back from the lists "fitPoints" and "fitDistances" of `object`.
+JsonValue FitPointsJson(const std::vector<ControlPair>& points);
+JsonValue FitDistancesJson(const std::vector<DistancePair>& pairs);
+std::vector<ControlPair> FitPointsFrom(const JsonValue& object);
+std::vector<DistancePair> FitDistancesFrom(const JsonValue& object);
+
 JsonValue LabelsJson(const std::vector<LabelStore::Label>& labels);
 std::vector<LabelStore::Label> LabelsFrom(const JsonValue& object, const std::string& key = "labels");
 

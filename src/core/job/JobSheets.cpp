@@ -85,14 +85,8 @@ DrawingState DrawingFrom(const JsonValue& o) {
 JsonValue CalibrationJson(const SheetCalibration& c) {
     JsonValue o = JsonValue::Object();
     o.Set("scale", ScaleJson(c.Scale));
-    JsonValue points = JsonValue::Array();
-    for (const ControlPair& p : c.FitPoints)
-        for (double v : {p.Source.X, p.Source.Y, p.Target.X, p.Target.Y, p.Used ? 1.0 : 0.0}) points.Push(v);
-    o.Set("fitPoints", points);
-    JsonValue pairs = JsonValue::Array();
-    for (const DistancePair& p : c.FitDistances)
-        for (double v : {p.First.X, p.First.Y, p.Second.X, p.Second.Y, p.Distance, p.Used ? 1.0 : 0.0}) pairs.Push(v);
-    o.Set("fitDistances", pairs);
+    o.Set("fitPoints", FitPointsJson(c.FitPoints));
+    o.Set("fitDistances", FitDistancesJson(c.FitDistances));
     o.Set("slopeFactor", c.SlopeFactor);
     o.Set("slope", c.Slope);
     o.Set("depth", c.Depth);
@@ -102,14 +96,8 @@ JsonValue CalibrationJson(const SheetCalibration& c) {
 SheetCalibration CalibrationFrom(const JsonValue& o) {
     SheetCalibration c;
     c.Scale = ScaleFrom(Need(o, "scale", JsonValue::Type::Object));
-    const std::vector<double> points = NumberList(o, "fitPoints");
-    if (points.size() % 5 != 0) Fail("the list \"fitPoints\" does not hold whole points");
-    for (std::size_t i = 0; i < points.size(); i += 5)
-        c.FitPoints.push_back({{points[i], points[i + 1]}, {points[i + 2], points[i + 3]}, points[i + 4] != 0});
-    const std::vector<double> pairs = NumberList(o, "fitDistances");
-    if (pairs.size() % 6 != 0) Fail("the list \"fitDistances\" does not hold whole pairs");
-    for (std::size_t i = 0; i < pairs.size(); i += 6)
-        c.FitDistances.push_back({{pairs[i], pairs[i + 1]}, {pairs[i + 2], pairs[i + 3]}, pairs[i + 4], pairs[i + 5] != 0});
+    c.FitPoints = FitPointsFrom(o);
+    c.FitDistances = FitDistancesFrom(o);
     c.SlopeFactor = Number(o, "slopeFactor");
     c.Slope = Text(o, "slope");
     c.Depth = Number(o, "depth");

@@ -96,6 +96,23 @@ protected:
         for (auto [px, py] : {std::pair{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}})
             Click(px, py);
     }
+    // A two-page PDF, both pages opened at once as sheets: page 2 at 1:50 and page 1 at 1:100, a 100 mm
+    // square traced on each (5 m and 10 m a side); page 1 is shown.
+    void TwoPagesEachWithASquare() {
+        drawing_maker::Sheet set;
+        set.Pages = 2;
+        ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), set));
+        Start();
+        window_->Drawings().SetQuestions(
+            {{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{0, 1}; }, {}});
+        S().Command("Command1");
+        ASSERT_TRUE(window_->Drawings().Open(Path("set.pdf")));
+        S().Command("MnuScale1_5");
+        Square(600, 500, 1000);
+        ASSERT_TRUE(S().ShowSheet(0));
+        S().Command("MnuScale1_6");
+        Square(600, 500, 1000);
+    }
     // Figures of every kind, a label, totals with an add and a subtract, a cut and fill run, a deletion.
     void TraceAJob() {
         S().Command("Command1");
@@ -833,18 +850,7 @@ TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
 // A job of two sheets: a plan page for each, named and at its own scale, its drawing printed under its
 // figures (as images on that page; a job without drawings prints none).
 TEST_F(TakeoffTest, ReportPrintsEachSheetWithItsDrawingUnderItsFigures) {
-    drawing_maker::Sheet set;
-    set.Pages = 2;
-    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), set));
-    Start();
-    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{0, 1}; }, {}});
-    S().Command("Command1");
-    ASSERT_TRUE(window_->Drawings().Open(Path("set.pdf")));
-    S().Command("MnuScale1_5"); // page 2 at 1:50
-    Square(600, 500, 1000);
-    ASSERT_TRUE(S().ShowSheet(0));
-    S().Command("MnuScale1_6"); // page 1 at 1:100
-    Square(600, 500, 1000);
+    ASSERT_NO_FATAL_FAILURE(TwoPagesEachWithASquare());
     QDir().mkpath(Path("reports"));
     T().ReportDestination = {false, Path("reports")};
     window_->RunCommand("MnuPrintReport");
@@ -876,18 +882,7 @@ TEST_F(TakeoffTest, ReportPrintsEachSheetWithItsDrawingUnderItsFigures) {
 // going back and forth shows each sheet's scale and figures; Save Job, quit, Open Job brings both back;
 // the CSV, read by a standard reader, names each figure's sheet.
 TEST_F(TakeoffTest, ATwoPageJobKeepsEachPagesScaleAndFiguresThroughSaveAndOpen) {
-    drawing_maker::Sheet set;
-    set.Pages = 2;
-    ASSERT_TRUE(drawing_maker::WritePdf(Path("set.pdf"), set));
-    Start();
-    window_->Drawings().SetQuestions({{}, [](const drawing_file::Probe&, const QString&) { return std::vector<int>{0, 1}; }, {}});
-    S().Command("Command1");
-    ASSERT_TRUE(window_->Drawings().Open(Path("set.pdf")));
-    S().Command("MnuScale1_5"); // page 2 at 1:50
-    Square(600, 500, 1000);     // 100 mm: 5 m a side
-    ASSERT_TRUE(S().ShowSheet(0));
-    S().Command("MnuScale1_6"); // page 1 at 1:100
-    Square(600, 500, 1000);     // 10 m a side
+    ASSERT_NO_FATAL_FAILURE(TwoPagesEachWithASquare());
     ASSERT_EQ(S().Figures().Figures().size(), 2u);
     EXPECT_DOUBLE_EQ(*S().Figures().Figures()[0].Area, 25);
     EXPECT_DOUBLE_EQ(*S().Figures().Figures()[1].Area, 100);
