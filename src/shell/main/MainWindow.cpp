@@ -30,7 +30,7 @@
 #include "shell/calibration/ScaleDialog.h"
 #include "shell/main/ShellServices.h"
 #include "shell/items/ItemsShell.h"
-#include "shell/sheets/SheetsWindow.h"
+#include "shell/sheets/SheetsShell.h"
 #include "shell/tablet/TabletConfigDialog.h"
 #include "shell/takeoff/TakeoffShell.h"
 
@@ -101,6 +101,7 @@ MainWindow::MainWindow(const std::string& settingsPath, MainWindowServices servi
                                     QFileInfo(QString::fromStdString(settingsPath)).dir().filePath(
                                         QStringLiteral("recent-drawings")));
     takeoff_->UseDrawings(*drawings_);
+    sheets_ = new SheetsShell(*session_, this);
     items_ = new ItemsShell(*session_, this);
     items_->UseBox(findChild<QComboBox*>(QStringLiteral("CboItem")));
 
@@ -239,7 +240,8 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     } else if (name == "MnuRegisterDrawing") RegistrationDialog::Run(*session_, this);
     else if (name == "MnuPrintScreen") PrintScreen(*session_, this, {}, drawings_->Layer().Source().get());
     else if (name == "MnuPrintData") PrintData(*session_, this);
-    else if (name == "MnuSheets") ToggleSheets();
+    else if (sheets_->Run(name)) {
+    }
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
@@ -251,24 +253,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     return true;
 }
 
-SheetsWindow& MainWindow::Sheets() {
-    if (!sheets_) {
-        sheets_ = new SheetsWindow(*session_, this);
-        connect(sheets_, &SheetsWindow::VisibilityChanged, sheets_,
-                [this](bool visible) { session_->Model().SetChecked("MnuSheets", visible); });
-    }
-    return *sheets_;
-}
-
-void MainWindow::ToggleSheets() {
-    SheetsWindow& sheets = Sheets();
-    if (sheets.isVisible()) {
-        sheets.hide();
-        return;
-    }
-    sheets.show();
-    sheets.raise();
-}
+SheetsWindow& MainWindow::Sheets() { return sheets_->Window(); }
 
 void MainWindow::FirstRunTimer() {
     if (session_->Ended() || !session_->WantsFirstRunDialog()) return;
@@ -360,7 +345,7 @@ void MainWindow::EndProgram() {
         for (HistoryKind kind : AllHistoryKinds) histories_->Hide(kind);
     if (takeoff_) takeoff_->HideWindows();
     if (items_) items_->HideWindows();
-    if (sheets_) sheets_->hide();
+    if (sheets_) sheets_->HideWindow();
     scaleDialog_->hide();
     if (endProgram_) endProgram_();
     else QCoreApplication::exit(0);

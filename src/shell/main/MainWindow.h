@@ -27,6 +27,7 @@ class PlanWidget;
 class ScaleDialog;
 class SerialPort;
 class Session;
+class SheetsShell;
 class SheetsWindow;
 class Sound;
 class TakeoffShell;
@@ -97,7 +98,6 @@ private:
     void DepthEntered();
     void FirstRunTimer();
     bool RunShellCommand(const std::string& name);
-    void ToggleSheets();
 
     std::unique_ptr<ShellServices> services_;
     std::function<void()> endProgram_;
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<PlusMinusTips> tips_;
     MenuBuilder* menus_ = nullptr;
     DrawingCommands* drawings_ = nullptr;
-    SheetsWindow* sheets_ = nullptr;
+    SheetsShell* sheets_ = nullptr; // owned by the window
 };
 
 } // namespace kestrava
