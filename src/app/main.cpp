@@ -1,4 +1,5 @@
 // Kestrava: the program. Reads its options, finds the settings file and opens the main window.
+#include "platform/CommandLine.h"
 #include "platform/Profile.h"
 #include "platform/SettingsLocation.h"
 #include "shell/main/ApplicationSetup.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,48 +26,45 @@
 namespace {
 
 const char* const Usage =
-    "Usage: kestrava [--ini PATH] [--drawing FILE] [--job FILE] [--help] [--version]\n"
+    "Usage: kestrava [OPTION]... [FILE]...\n"
     "\n"
     "Kestrava Professional: measures lengths, areas and volumes on plans with a digitiser tablet\n"
-    "or the mouse.\n"
+    "or the mouse. Each FILE is opened at start: a job when its name ends in .kestrava, else a\n"
+    "drawing (a PDF page or a PNG, JPEG, TIFF or BMP scan).\n"
     "\n"
     "Options:\n"
-    "  --ini PATH   use the settings file PATH (also --ini=PATH)\n"
-    "  --drawing FILE\n"
-    "               open FILE (a PDF page or a PNG, JPEG, TIFF or BMP scan) under the plan\n"
-    "  --job FILE   open the job FILE (.kestrava) saved by File > Save Job\n"
-    "  --help       show this text and end\n"
-    "  --version    show the version and end\n"
+    "  --ini PATH      use the settings file PATH (also --ini=PATH)\n"
+    "  --drawing FILE  open the drawing FILE under the plan (also --drawing=FILE)\n"
+    "  --job FILE      open the job FILE (.kestrava) saved by File > Save Job (also --job=FILE)\n"
+    "  -h, --help      show this text and end\n"
+    "  --version       show the version and end\n"
+    "  --              take every argument after it as a FILE\n"
     "\n"
     "Without --ini the settings file is $KESTRAVA_INI when set, else\n"
     "$XDG_CONFIG_HOME/kestrava/Kestrava.Ini (~/.config/kestrava/Kestrava.Ini).\n"
     "The keys \"Com1 Device\" and \"Com2 Device\" of its [Main] section name the devices that\n"
     "Com Port 1 and 2 open (defaults /dev/ttyS0 and /dev/ttyS1).\n";
 
-enum class Early { None, Help, Version };
-
-// --help and --version are answered before any window system is touched.
-Early EarlyOption(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strcmp(argv[i], "--ini") == 0 || std::strcmp(argv[i], "--drawing") == 0 ||
-            std::strcmp(argv[i], "--job") == 0) {
-            ++i;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Early::Help;
-        if (std::strcmp(argv[i], "--version") == 0) return Early::Version;
-    }
-    return Early::None;
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    switch (EarlyOption(argc, argv)) {
-    case Early::Help: std::fputs(Usage, stdout); return EXIT_SUCCESS;
-    case Early::Version: std::printf("kestrava %s\n", KESTRAVA_VERSION); return EXIT_SUCCESS;
-    case Early::None: break;
+    // The arguments are read before any window system is touched, so that --help, --version and a
+    // mistyped option are answered without a display.
+    const kestrava::CommandLine line = kestrava::ReadCommandLine(Arguments(argc, argv));
+    if (!line.Error.empty()) {
+        std::fprintf(stderr, "kestrava: %s\nTry 'kestrava --help' for more information.\n", line.Error.c_str());
+        return 2;
+    }
+    switch (line.Early) {
+    case kestrava::CommandLine::Answer::Help: std::fputs(Usage, stdout); return EXIT_SUCCESS;
+    case kestrava::CommandLine::Answer::Version: std::printf("kestrava %s\n", KESTRAVA_VERSION); return EXIT_SUCCESS;
+    case kestrava::CommandLine::Answer::None: break;
     }
 
     // Fractional scale factors (125 %, 150 %) are used as they are, so the window is as large as the
@@ -88,10 +85,8 @@ int main(int argc, char** argv) {
     try {
         kestrava::MainWindow window(settingsPath);
         window.show();
-        for (std::size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == "--drawing") window.Drawings().Open(QString::fromStdString(args[i + 1]));
-        for (std::size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == "--job") window.Takeoff().Jobs().OpenFile(QString::fromStdString(args[i + 1]));
+        for (const std::string& drawing : line.Drawings) window.Drawings().Open(QString::fromLocal8Bit(drawing));
+        for (const std::string& job : line.Jobs) window.Takeoff().Jobs().OpenFile(QString::fromLocal8Bit(job));
         return QApplication::exec();
     } catch (const kestrava::ProfileError& e) {
         const QString text = QStringLiteral("Kestrava cannot read its settings file %1:\n%2\n\nThe program ends; "
