@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-debug bench fuzz clean install
+.PHONY: all deps build run test test-debug bench fuzz clean install deb
 
 all: build
 
@@ -48,5 +48,22 @@ fuzz:
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package kestrava_VERSION_ARCH.deb, here at the top, checked by lintian. Built with Debian's
+# own compiler and linker flags (the hardening ones among them) for a /usr prefix, without the tests.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb:
+	@./scripts/install-deps deb
+	cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DKESTRAVA_TESTS=OFF -DKESTRAVA_PACKAGE=ON \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(BUILD)-deb -j $(JOBS)
+	rm -f $(BUILD)-deb/kestrava_*.deb
+	cd $(BUILD)-deb && cpack -G DEB
+	cp $(BUILD)-deb/kestrava_*.deb .
+	lintian --info kestrava_*.deb
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-debug
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-debug $(BUILD)-deb

@@ -1,6 +1,7 @@
 # Installs a build into a fresh prefix and checks that a desktop finds the program there: the program
-# and its PDF and scan modules, its launcher entry, its icon in the hicolor theme and its AppStream data. The two
-# validators are run on the installed files when they are present on this machine.
+# and its PDF and scan modules, the tablet simulator, its launcher entry, its icon in the hicolor theme, its
+# AppStream data, the job file type and the manual pages. The validators are run on the installed files
+# when they are present on this machine.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DLIBDIR=lib -DDATADIR=share -DAPP_ID=io.kestrava.Kestrava
 #     -P check-install.cmake
 foreach(var BUILD_DIR PREFIX BINDIR LIBDIR DATADIR APP_ID)
@@ -18,7 +19,11 @@ endif()
 
 set(desktop "${DATADIR}/applications/${APP_ID}.desktop")
 set(metainfo "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
-foreach(file "${BINDIR}/kestrava" "${LIBDIR}/kestrava/kestrava_pdf.so" "${LIBDIR}/kestrava/kestrava_scan.so" "${desktop}" "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg" "${metainfo}")
+set(mime "${DATADIR}/mime/packages/${APP_ID}.xml")
+foreach(file "${BINDIR}/kestrava" "${BINDIR}/kestrava-tablet-sim" "${LIBDIR}/kestrava/kestrava_pdf.so"
+             "${LIBDIR}/kestrava/kestrava_scan.so" "${desktop}" "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
+             "${metainfo}" "${mime}" "${DATADIR}/man/man1/kestrava.1.gz" "${DATADIR}/man/man1/kestrava-tablet-sim.1.gz"
+             "${DATADIR}/doc/kestrava/README.Debian" "${DATADIR}/doc/kestrava/copyright")
   if(NOT EXISTS "${PREFIX}/${file}" OR IS_DIRECTORY "${PREFIX}/${file}")
     message(SEND_ERROR "not installed: ${file}")
   endif()
@@ -39,4 +44,24 @@ if(APPSTREAMCLI AND EXISTS "${PREFIX}/${metainfo}")
   if(NOT result EQUAL 0)
     message(SEND_ERROR "appstreamcli validate: ${output}")
   endif()
+endif()
+
+# The job type as the desktop's database builds it: update-mime-database refuses what it cannot read
+# and says so, and the desktop entry must offer to open it.
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(UPDATE_MIME_DATABASE AND EXISTS "${PREFIX}/${mime}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${PREFIX}/${DATADIR}"
+                          "${UPDATE_MIME_DATABASE}" "${PREFIX}/${DATADIR}/mime" RESULT_VARIABLE result
+    OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+    message(SEND_ERROR "update-mime-database: ${output}")
+  endif()
+  file(STRINGS "${PREFIX}/${DATADIR}/mime/globs2" globs REGEX "application/x-kestrava-job")
+  if(NOT globs MATCHES ":application/x-kestrava-job:\\*\\.kestrava")
+    message(SEND_ERROR "the mime database has no *.kestrava glob for the job type: ${globs}")
+  endif()
+endif()
+file(STRINGS "${PREFIX}/${desktop}" mime_types REGEX "^MimeType=")
+if(NOT mime_types MATCHES "^MimeType=(.*;)?application/x-kestrava-job")
+  message(SEND_ERROR "the desktop entry does not open jobs: '${mime_types}'")
 endif()
