@@ -31,6 +31,7 @@
 #include "shell/main/ShellServices.h"
 #include "shell/items/ItemsShell.h"
 #include "shell/sheets/SheetsShell.h"
+#include "shell/snapping/SnapSettingsDialog.h"
 #include "shell/tablet/TabletConfigDialog.h"
 #include "shell/takeoff/TakeoffShell.h"
 
@@ -244,6 +245,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     }
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
+    else if (name == "MnuSnapSettings") SnapSettingsDialog::Run(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
     else if (name == "MnuHelp") HelpService().ShowTopic(0);
     else if (name == "MnuTablet") {
