@@ -142,10 +142,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuAddCutout") AddCutout();
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == CoverageSetting::MenuItem) ToggleCoverage();
-    else if (name == SnapSettings::MenuItem) {
-        snapSettings_.Toggle();
-        snapTarget_.reset();
-    }
+    else if (name == SnapSettings::MenuItem) ToggleSnap();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuRepeatFigure") RepeatLastFigure();
@@ -201,23 +198,17 @@ void Session::KeyDown(int keyCode, int shift) {
 void Session::PointerPressed(int buttons, double x, double y, bool angleLock, bool raw) {
     // A click on the drawing while registering it belongs to the registration.
     if (registration_.DrawingClicked(x, y)) return;
-    snapTarget_.reset();
     // The locked angle decides where a Shift press lands; snapping would take it off its line.
     if (angleLock && !labelWait_) LockAngle(x, y);
-    else if (!raw && buttons != 0) {
-        if (const std::optional<SnapHit> hit = SnapAt(x, y, false)) {
-            x = hit->X;
-            y = hit->Y;
-        }
-    }
+    else if (!raw && buttons != 0) SnapPress(x, y);
+    snapTarget_.reset();
     reader_.PointerPressed(buttons, x, y);
     if (labelWait_) OnLabelClick(x, y);
 }
 
 void Session::PointerMoved(int buttons, double x, double y, bool angleLock, bool raw) {
     if (angleLock && !labelWait_) LockAngle(x, y);
-    if (angleLock || raw) snapTarget_.reset();
-    else snapTarget_ = SnapAt(x, y, false);
+    snapTarget_ = angleLock || raw ? std::nullopt : SnapAt(x, y, false);
     reader_.PointerMoved(buttons, x, y);
 }
 

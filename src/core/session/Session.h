@@ -239,7 +239,9 @@ private:
     // Where a press at (x, y) counts snaps, if anywhere: mouse presses (`tablet` false) while snapping is
     // on and a drawing is shown, tablet presses only when the user asked for them and it is registered.
     std::optional<SnapHit> SnapAt(double x, double y, bool tablet) const;
+    void SnapPress(double& x, double& y) const;
     void SnapTabletPress(DigitiserPoint& press) const;
+    void ToggleSnap();
     // The stored points' extent with room around it; nothing without points.
     std::optional<CountRect> FiguresExtent() const;
     void AddLabel();

@@ -34,6 +34,18 @@ std::optional<SnapHit> Session::SnapAt(double x, double y, bool tablet) const {
     return snap_.Find(x, y, radius, drawing.PaperToCounts, points_.Points());
 }
 
+void Session::SnapPress(double& x, double& y) const {
+    if (const std::optional<SnapHit> hit = SnapAt(x, y, false)) {
+        x = hit->X;
+        y = hit->Y;
+    }
+}
+
+void Session::ToggleSnap() {
+    snapSettings_.Toggle();
+    snapTarget_.reset();
+}
+
 void Session::SnapTabletPress(DigitiserPoint& press) const {
     if (const std::optional<SnapHit> hit = SnapAt(press.X, press.Y, true)) {
         press.X = hit->X;

@@ -227,7 +227,11 @@ void MainWindow::RunCommand(const std::string& name) {
     // The window's focus widget counts, not hasFocus(): the window may not be active at that moment.
     if (name == "Command1" && (focusWidget() == nullptr || focusWidget() == plan_->StartButton()))
         plan_->setFocus(Qt::OtherFocusReason);
-    if (session_->Command(name)) return;
+    if (session_->Command(name)) {
+        // Snapping turned off takes the marker away at once, not at the next move.
+        if (name == "MnuSnap") plan_->ShowSnapTarget();
+        return;
+    }
     RunShellCommand(name);
 }
 

@@ -162,6 +162,7 @@ void PlanWidget::leaveEvent(QEvent* event) {
 }
 
 void PlanWidget::ShowSnapTarget() {
+    if (!session_) return;
     const std::optional<SnapHit>& target = session_->SnapTarget();
     const QRect area = target ? marker_.Show(target->Kind, ToWidget(target->X, target->Y)) : marker_.Hide();
     if (area.isNull()) return;

@@ -40,8 +40,10 @@ public:
     void SetUnderlay(DrawingLayer* layer) { underlay_ = layer; }
 
     FramePacer& Pacer() { return *pacer_; }
-    // Where a press would snap, shown before it.
+    // Where a press would snap, shown before it; it follows the session's target (none: hidden) after
+    // each pointer event, and when told.
     const SnapMarker& Marker() const { return marker_; }
+    void ShowSnapTarget();
 
     // Button codes as the reader knows them: 1 left, 2 right, 4 middle.
     static int ButtonCode(Qt::MouseButtons buttons);
@@ -56,8 +58,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // The marker follows the session's snap target (none: hidden).
-    void ShowSnapTarget();
 
     ImageSurface surface_;
     QPushButton* start_ = nullptr;

@@ -129,7 +129,9 @@ TEST_F(SnapTest, TheMarkerShowsWhereAMoveWouldSnapAndWhatItStandsOn) {
         const Counts at = FromMm(c.X, c.Y);
         session->PointerMoved(0, at.X, at.Y, false, c.Raw);
         ASSERT_EQ(session->SnapTarget().has_value(), c.Kind.has_value());
-        if (c.Kind) EXPECT_EQ(session->SnapTarget()->Kind, *c.Kind);
+        if (c.Kind) {
+            EXPECT_EQ(session->SnapTarget()->Kind, *c.Kind);
+        }
     }
     EXPECT_TRUE(session->Points().Points().empty()) << "a move is no press";
 }

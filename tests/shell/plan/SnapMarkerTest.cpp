@@ -87,6 +87,17 @@ TEST_F(SnapMarkerTest, TheMarkerShowsTheTargetBeforeThePressAndAltHidesIt) {
     const FitPoint exact = S().Drawings().State().PaperToCounts.Apply({r.left(), r.top()});
     EXPECT_NEAR(S().Digitiser().MouseX, exact.X, 1e-9);
     EXPECT_NEAR(S().Digitiser().MouseY, exact.Y, 1e-9);
+
+    // S turns snapping off: the marker goes at once, before the pointer moves again.
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, Plan().mapToGlobal(corner), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&Plan(), &release);
+    MoveTo(corner + QPointF(3, -2));
+    ASSERT_EQ(Plan().Marker().Kind(), SnapKind::End);
+    Plan().setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_S);
+    EXPECT_FALSE(S().Snapping().On());
+    EXPECT_FALSE(Plan().Marker().Kind());
 }
 
 } // namespace
