@@ -34,6 +34,7 @@ const DrawnLines& Page() {
 void BM_IndexBuild(benchmark::State& state) {
     const DrawnLines& page = Page();
     double added = 0, bytes = 0, crossings = 0;
+    std::string notes;
     for (auto _ : state) {
         state.PauseTiming();
         DrawnLines copy = page;
@@ -45,6 +46,8 @@ void BM_IndexBuild(benchmark::State& state) {
         added = ResidentMb() - before;
         bytes = static_cast<double>(index->Bytes());
         crossings = static_cast<double>(index->CrossingCount());
+        notes.clear();
+        for (const std::string& note : index->Notes()) notes += (notes.empty() ? "" : "; ") + note;
         index.reset();
         state.ResumeTiming();
     }
@@ -52,6 +55,7 @@ void BM_IndexBuild(benchmark::State& state) {
     state.counters["crossings"] = crossings;
     state.counters["index_MB"] = bytes / (1024 * 1024);
     state.counters["rss_added_MB"] = added;
+    state.SetLabel(notes);
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 

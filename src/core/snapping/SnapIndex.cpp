@@ -126,26 +126,42 @@ void SnapIndex::IndexSegments() {
 }
 
 void SnapIndex::FindCrossings() {
-    std::size_t crowded = 0;
-    bool full = false;
-    for (std::size_t c = 0; c + 1 < lines_.Starts.size() && !full; ++c) {
+    const std::size_t cells = lines_.Starts.size() - 1;
+    // Each cell may keep its share of MostCrossings (and never fewer than LeastCellCrossings), so that a
+    // page too crowded for all of them loses some everywhere, not all of its lower half.
+    std::size_t occupied = 0;
+    for (std::size_t c = 0; c < cells; ++c) occupied += lines_.Starts[c + 1] - lines_.Starts[c] >= 2;
+    const std::size_t share = std::max(LeastCellCrossings, MostCrossings / std::max<std::size_t>(occupied, 1));
+    std::vector<float> length(segments_.size());
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        length[i] = static_cast<float>(std::hypot(segments_[i].X1 - segments_[i].X0, segments_[i].Y1 - segments_[i].Y0));
+    // Walls and frames are long, hatching strokes short: the longest lines are looked at first.
+    auto longer = [&length](std::uint32_t a, std::uint32_t b) { return length[a] > length[b]; };
+
+    std::size_t crowded = 0, full = 0;
+    std::vector<std::uint32_t> looked; // the lines of one cell whose crossings are looked for
+    for (std::size_t c = 0; c < cells && crossings_.size() < MostCrossings; ++c) {
         const std::uint32_t begin = lines_.Starts[c], end = lines_.Starts[c + 1];
         if (end - begin < 2) continue;
-        if (end - begin > CrowdedCell) {
+        looked.assign(lines_.Entries.begin() + begin, lines_.Entries.begin() + end);
+        if (looked.size() > CrowdedCell) {
             ++crowded;
-            continue;
+            std::nth_element(looked.begin(), looked.begin() + CrowdedCell - 1, looked.end(), longer);
+            looked.resize(CrowdedCell);
         }
+        std::sort(looked.begin(), looked.end(), longer);
         // A crossing belongs to the cell holding it (a hair wider, so that one on a cell's edge is not
         // lost to rounding; kept twice it is the same point).
         const double column = static_cast<double>(c % columns_), row = static_cast<double>(c / columns_);
         const double hair = cell_ * 1e-9;
         const double left = x0_ + column * cell_ - hair, right = left + cell_ + 2 * hair;
         const double top = y0_ + row * cell_ - hair, bottom = top + cell_ + 2 * hair;
-        for (std::uint32_t i = begin; i < end && !full; ++i) {
-            const DrawnSegment& p = segments_[lines_.Entries[i]];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < looked.size() && kept < share; ++i) {
+            const DrawnSegment& p = segments_[looked[i]];
             const double rx = p.X1 - p.X0, ry = p.Y1 - p.Y0;
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const DrawnSegment& q = segments_[lines_.Entries[j]];
+            for (std::size_t j = i + 1; j < looked.size() && kept < share; ++j) {
+                const DrawnSegment& q = segments_[looked[j]];
                 const double sx = q.X1 - q.X0, sy = q.Y1 - q.Y0;
                 const double d = Cross(rx, ry, sx, sy);
                 // Parallel (or a piece of no length): no single crossing.
@@ -159,18 +175,18 @@ void SnapIndex::FindCrossings() {
                 if (pAtEnd && qAtEnd) continue;
                 const double x = p.X0 + t * rx, y = p.Y0 + t * ry;
                 if (x < left || x > right || y < top || y > bottom) continue;
-                if (crossings_.size() >= MostCrossings) {
-                    full = true;
-                    break;
-                }
                 crossings_.push_back({x, y});
+                ++kept;
             }
         }
+        full += kept == share;
     }
     if (crowded)
-        notes_.push_back("crossings were not looked for in " + std::to_string(crowded) +
-                         " places crowded with lines (hatching)");
-    if (full) notes_.push_back("crossings past the first " + std::to_string(MostCrossings) + " were not kept");
+        notes_.push_back("in " + std::to_string(crowded) + " places crowded with lines (hatching) only the crossings of the " +
+                         std::to_string(CrowdedCell) + " longest lines were looked for");
+    if (full)
+        notes_.push_back("in " + std::to_string(full) + " places crowded with crossings only " + std::to_string(share) +
+                         " were kept");
     crossings_.shrink_to_fit();
 }
 

@@ -16,12 +16,16 @@ namespace kestrava {
 // cells within its reach; every list is one flat array, so a million lines cost a few tens of MB.
 //
 // Crossings are found cell by cell. Hatching crowds lines into a cell and its crossings would grow as
-// the square of them: a cell holding more than CrowdedCell lines gets no crossings (its end points and
-// lines still snap), and past MostCrossings no more are kept. Both are noted.
+// the square of them: in a cell holding more than CrowdedCell lines only the crossings of its CrowdedCell
+// longest lines are looked for (the walls, not the strokes; every end point and line still snaps), so a
+// cell costs at most CrowdedCell² / 2 tests. A cell keeps at most its share of MostCrossings (never
+// fewer than LeastCellCrossings), those of its longest lines first, so that a page with too many loses
+// some in its most crowded places, not all in its last rows. Both are noted.
 class SnapIndex {
 public:
     static constexpr std::size_t CrowdedCell = 32;
     static constexpr std::size_t MostCrossings = 2'000'000;
+    static constexpr std::size_t LeastCellCrossings = 16;
 
     SnapIndex() = default;
     // Built on whatever thread reads the page; a built index is only read.

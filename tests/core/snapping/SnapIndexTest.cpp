@@ -101,17 +101,33 @@ TEST(SnapIndexTest, EveryCrossingOfAGridIsFoundOnceAndOutlineCornersAreNone) {
     EXPECT_EQ(corner->Kind, SnapKind::End);
 }
 
-TEST(SnapIndexTest, HatchingDoesNotMultiplyCrossingsButItsLinesStillSnap) {
-    // 400 lines each way 0.05 mm apart: 160,000 crossings if every one were kept.
+TEST(SnapIndexTest, HatchingDoesNotMultiplyCrossingsButTheWallsThroughItKeepTheirs) {
+    // Cross-hatching of short strokes, 0.05 mm apart each way over 20 mm of a sheet a metre wide: 640,000
+    // crossings if every one were kept. Two long walls cross in the middle of it.
     DrawnLines lines;
-    for (int i = 0; i < 400; ++i) {
-        lines.Segments.push_back(Line(0, i * 0.05, 20, i * 0.05));
-        lines.Segments.push_back(Line(i * 0.05, 0, i * 0.05, 20));
-    }
+    lines.Segments = {Line(-500, -500, 500, -500), Line(500, -500, 500, 500), Line(500, 500, -500, 500),
+                      Line(-500, 500, -500, -500)};
+    for (int i = 0; i < 400; ++i)
+        for (int k = 0; k < 40; ++k) {
+            lines.Segments.push_back(Line(k * 0.5, i * 0.05, k * 0.5 + 0.5, i * 0.05));
+            lines.Segments.push_back(Line(i * 0.05, k * 0.5, i * 0.05, k * 0.5 + 0.5));
+        }
+    lines.Segments.push_back(Line(-1.2, 2.9, 21.7, 17.3));
+    lines.Segments.push_back(Line(-0.9, 18.1, 21.4, 1.6));
+    // Where the walls cross.
+    const double t = ((-0.9 + 1.2) * (1.6 - 18.1) - (18.1 - 2.9) * (21.4 + 0.9)) /
+                     ((21.7 + 1.2) * (1.6 - 18.1) - (17.3 - 2.9) * (21.4 + 0.9));
+    const double x = -1.2 + t * (21.7 + 1.2), y = 2.9 + t * (17.3 - 2.9);
     const SnapIndex index(std::move(lines));
-    EXPECT_LT(index.CrossingCount(), 160'000u / 4);
+    EXPECT_LT(index.CrossingCount(), 640'000u / 4);
     ASSERT_FALSE(index.Notes().empty());
     EXPECT_NE(index.Notes().back().find("crowded"), std::string::npos) << index.Notes().back();
+    const std::optional<SnapHit> crossing = index.Query(x + 0.0004, y - 0.0003, 0.01);
+    ASSERT_TRUE(crossing);
+    EXPECT_EQ(crossing->Kind, SnapKind::Crossing);
+    EXPECT_NEAR(crossing->X, x, 1e-9);
+    EXPECT_NEAR(crossing->Y, y, 1e-9);
+    // A stroke's end still snaps.
     const std::optional<SnapHit> end = index.Query(20.001, 10.002, 0.01);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->Kind, SnapKind::End);
