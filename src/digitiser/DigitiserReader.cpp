@@ -263,6 +263,7 @@ void DigitiserReader::Finish(ReadMode mode, DigitiserPoint p) {
             Deliver(p);
             return;
         }
+        if (mode == ReadMode::Normal && p.B > 0 && pressFilter_) pressFilter_(p);
         MarkPosition(p.X, p.Y);
         if (state_.StartButton == 0 && p.B > 0) state_.StartButton = p.B;
         state_.LastCursor = {p.X, p.Y};

@@ -59,6 +59,9 @@ public:
     void PortFailed() {
         if (portFailed_) portFailed_();
     }
+    // A tablet's press (a button held, read in the normal mode) may be moved before it is marked and
+    // handed over: snapping it to the drawing.
+    void SetTabletPressFilter(std::function<void(DigitiserPoint& press)> filter) { pressFilter_ = std::move(filter); }
     static constexpr int BurstBytes = 18;
     static constexpr int NoDataMilliseconds = 5000;
 
@@ -102,6 +105,7 @@ private:
     int nextToken_ = 1;
     std::vector<int> tokens_;
     DoneCallback portFailed_;
+    std::function<void(DigitiserPoint& press)> pressFilter_;
 };
 
 } // namespace kestrava

@@ -124,6 +124,13 @@ std::vector<MenuItem> BuildMenu() {
         view.back().Shortcut = v.Shortcut;
         if (view.size() == 3) view.push_back(Separator("MnuHyphenView"));
     }
+    // Snapping the pointer to the drawing's own lines, after zoom and pan.
+    MenuItem snap = Item("MnuSnap", "&Snap");
+    snap.Shortcut = "S";
+    snap.Checked = true;
+    view.push_back(Separator("MnuHyphenSnap"));
+    view.push_back(snap);
+    view.push_back(Item("MnuSnapSettings", "Snap Se&ttings..."));
 
     return {
         Sub("MnuFile", "&File", 0,

@@ -67,6 +67,7 @@ Session::Session(SessionServices services)
     results_.SetFigureBook(&figures_);
     loop_.SetQualityGuard(&quality_);
     services_.Port.SetListener(&link_);
+    reader_.SetTabletPressFilter([this](DigitiserPoint& press) { SnapTabletPress(press); });
     loop_.FigureFinished = [this] { FigureFinished(); };
     loop_.RepeatTracing = [this](bool outline) { return RepeatTracing(outline); };
     loop_.MayStartFigure = [this](const TabletPoint& first) { return MayStartFigure(first); };
@@ -106,6 +107,7 @@ void Session::Load() {
     LoadSettings(services_.Profile, settings_, positions_);
     quality_.Load(services_.Profile);
     coverage_.Load(services_.Profile);
+    snapSettings_.Load(services_.Profile);
     const std::string repaired = RepairStoredSettings(settings_);
     digitiser_.Resolution = Calibration::ResolutionPerMm(settings_.Resolution, settings_.LpiOrLpmm);
     digitiser_.TabletWidth = settings_.TabletWidth;
@@ -140,6 +142,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "MnuAddCutout") AddCutout();
     else if (name == QualityGuard::MenuItem) quality_.Toggle();
     else if (name == CoverageSetting::MenuItem) ToggleCoverage();
+    else if (name == SnapSettings::MenuItem) ToggleSnap();
     else if (name == "MnuResetAccum") ResetAccumulators();
     else if (name == "MnuExit") Exit();
     else if (name == "MnuRepeatFigure") RepeatLastFigure();
@@ -192,16 +195,20 @@ void Session::KeyDown(int keyCode, int shift) {
     else if (keyCode == 115 && shift == 4) Exit();
 }
 
-void Session::PointerPressed(int buttons, double x, double y, bool angleLock) {
+void Session::PointerPressed(int buttons, double x, double y, bool angleLock, bool raw) {
     // A click on the drawing while registering it belongs to the registration.
     if (registration_.DrawingClicked(x, y)) return;
+    // The locked angle decides where a Shift press lands; snapping would take it off its line.
     if (angleLock && !labelWait_) LockAngle(x, y);
+    else if (!raw && buttons != 0) SnapPress(x, y);
+    snapTarget_.reset();
     reader_.PointerPressed(buttons, x, y);
     if (labelWait_) OnLabelClick(x, y);
 }
 
-void Session::PointerMoved(int buttons, double x, double y, bool angleLock) {
+void Session::PointerMoved(int buttons, double x, double y, bool angleLock, bool raw) {
     if (angleLock && !labelWait_) LockAngle(x, y);
+    snapTarget_ = angleLock || raw ? std::nullopt : SnapAt(x, y, false);
     reader_.PointerMoved(buttons, x, y);
 }
 
@@ -500,6 +507,7 @@ void Session::Exit() {
     try {
         quality_.Save(services_.Profile);
         coverage_.Save(services_.Profile);
+        snapSettings_.Save(services_.Profile);
         fitSettings_.Save(services_.Profile, settings_.TabletAccuracy, calibration_.FitPoints(),
                           calibration_.FitDistancePairs());
         SaveSettings(services_.Profile, settings_, positions_);

@@ -24,6 +24,8 @@
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
 #include "core/session/RegionCorners.h"
+#include "core/snapping/PointerSnap.h"
+#include "core/snapping/SnapSettings.h"
 #include "core/sheets/SheetBook.h"
 #include "core/sheets/SheetTotals.h"
 #include "digitiser/DigitiserReader.h"
@@ -33,6 +35,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayModel.h"
+#include "platform/DrawnLines.h"
 #include "platform/Listeners.h"
 #include "platform/PageViewports.h"
 #include "platform/Profile.h"
@@ -90,8 +93,22 @@ public:
     // Pointer events over the plan view, in tablet counts.
     // angleLock (Shift held): the segment from the previous point keeps to a multiple of 45 degrees
     // on the sheet, and the press lands on that line.
-    void PointerPressed(int buttons, double x, double y, bool angleLock = false);
-    void PointerMoved(int buttons, double x, double y, bool angleLock = false);
+    // Else, with View > Snap on and a drawing shown, a press moves to the best place of the drawing's own
+    // lines within the snap radius (or a corner already traced on the sheet); `raw` (Alt held) takes the
+    // point as it is. A move finds that place for the marker (SnapTarget) and is not moved itself.
+    void PointerPressed(int buttons, double x, double y, bool angleLock = false, bool raw = false);
+    void PointerMoved(int buttons, double x, double y, bool angleLock = false, bool raw = false);
+    // The shown sheet's own lines (a PDF page's, read by the shell): snapping uses them until another
+    // sheet is shown. Building their index takes a while for a large page: SetSnapLines takes one built
+    // elsewhere (on the reading thread), and refuses it (false) when the page read is no longer shown.
+    void SetDrawnLines(DrawnLines lines);
+    bool SetSnapLines(std::shared_ptr<const SnapIndex> lines, const std::string& path, int page);
+    const SnapIndex* SnapLines() const { return snap_.Lines(); }
+    // Where the pointer's last move would snap, in counts; none when it would not.
+    const std::optional<SnapHit>& SnapTarget() const { return snapTarget_; }
+    // View > Snap and View > Snap Settings...
+    SnapSettings& Snapping() { return snapSettings_; }
+    const SnapSettings& Snapping() const { return snapSettings_; }
     void PointerReleased();
     // The plan view was resized or uncovered and must be drawn again.
     void Repaint();
@@ -219,6 +236,12 @@ public:
 private:
     // Moves (x, y) onto the locked line from the previous point of the figure being traced.
     void LockAngle(double& x, double& y) const;
+    // Where a press at (x, y) counts snaps, if anywhere: mouse presses (`tablet` false) while snapping is
+    // on and a drawing is shown, tablet presses only when the user asked for them and it is registered.
+    std::optional<SnapHit> SnapAt(double x, double y, bool tablet) const;
+    void SnapPress(double& x, double& y) const;
+    void SnapTabletPress(DigitiserPoint& press) const;
+    void ToggleSnap();
     // The stored points' extent with room around it; nothing without points.
     std::optional<CountRect> FiguresExtent() const;
     void AddLabel();
@@ -312,6 +335,9 @@ private:
     ItemBook items_;
     Listeners itemListeners_;
     RegionCorners corners_;
+    PointerSnap snap_;
+    SnapSettings snapSettings_{model_};
+    std::optional<SnapHit> snapTarget_;
     // The scale in force before a region's was put in force for the figure being traced.
     std::optional<double> scaleBeforeRegion_;
     bool askingScale_ = false;

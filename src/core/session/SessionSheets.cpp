@@ -35,6 +35,9 @@ void Session::ParkSheet() {
 
 void Session::UnparkSheet() {
     const Sheet& sheet = sheets_.Current();
+    // Another sheet's lines are not this one's: the shell reads the page again when it shows it.
+    snap_.DropLines();
+    snapTarget_.reset();
     points_.Restore(sheet.Plan);
     labels_.Clear();
     for (const auto& l : sheet.Labels) labels_.Add(l.X, l.Y, l.Text);

@@ -31,6 +31,7 @@
 #include "shell/main/ShellServices.h"
 #include "shell/items/ItemsShell.h"
 #include "shell/sheets/SheetsShell.h"
+#include "shell/snapping/SnapSettingsDialog.h"
 #include "shell/tablet/TabletConfigDialog.h"
 #include "shell/takeoff/TakeoffShell.h"
 
@@ -226,7 +227,11 @@ void MainWindow::RunCommand(const std::string& name) {
     // The window's focus widget counts, not hasFocus(): the window may not be active at that moment.
     if (name == "Command1" && (focusWidget() == nullptr || focusWidget() == plan_->StartButton()))
         plan_->setFocus(Qt::OtherFocusReason);
-    if (session_->Command(name)) return;
+    if (session_->Command(name)) {
+        // Snapping turned off takes the marker away at once, not at the next move.
+        if (name == "MnuSnap") plan_->ShowSnapTarget();
+        return;
+    }
     RunShellCommand(name);
 }
 
@@ -244,6 +249,7 @@ bool MainWindow::RunShellCommand(const std::string& name) {
     }
     else if (name == "MnuAbout") ShowAboutBox(this);
     else if (name == "MnuScaleFit") ShowControlPointsDialog(*session_, this);
+    else if (name == "MnuSnapSettings") SnapSettingsDialog::Run(*session_, this);
     // Help > Help behaves as F1 with no menu item highlighted: the contents.
     else if (name == "MnuHelp") HelpService().ShowTopic(0);
     else if (name == "MnuTablet") {

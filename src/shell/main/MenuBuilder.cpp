@@ -25,7 +25,7 @@ bool IsCheckFamily(const std::string& name) {
 
 bool IsToggle(const std::string& name) {
     return name == "MnuBeeps" || name == "MnuLengthMode" || name == "MnuAskCrossing" || name == "MnuFigures" || name == "MnuSheets" || name == "MnuItems" ||
-           name == "MnuPlusMinus95";
+           name == "MnuPlusMinus95" || name == "MnuSnap";
 }
 
 void Describe(QAction* action, const MenuItem& item, bool checkable) {

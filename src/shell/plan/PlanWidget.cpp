@@ -82,6 +82,8 @@ QPointF PlanWidget::ToWidget(double x, double y) const {
 
 void PlanWidget::ViewMoved() {
     if (underlay_) underlay_->Moved();
+    // The target was found at the old view: the next move finds it again.
+    if (const QRect area = marker_.Hide(); !area.isNull()) update(area);
     navigator_->ViewMoved();
 }
 
@@ -118,10 +120,11 @@ void PlanWidget::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(event->region());
     if (underlay_ && underlay_->Active()) {
         underlay_->PaintUnderPlan(painter, event->rect(), surface_.Image());
-        return;
+    } else {
+        // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
+        painter.drawImage(QPointF(0, 0), surface_.Image());
     }
-    // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
-    painter.drawImage(QPointF(0, 0), surface_.Image());
+    marker_.Paint(painter);
 }
 
 void PlanWidget::resizeEvent(QResizeEvent* event) {
@@ -139,13 +142,32 @@ void PlanWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (!session_) return;
     const QPointF p = ToTablet(event->position());
-    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+    // Alt held takes the point where the pointer is, unsnapped.
+    session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier,
+                             event->modifiers() & Qt::AltModifier);
+    ShowSnapTarget();
 }
 
 void PlanWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!session_) return;
     const QPointF p = ToTablet(event->position());
-    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+    session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier,
+                           event->modifiers() & Qt::AltModifier);
+    ShowSnapTarget();
+}
+
+void PlanWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (const QRect area = marker_.Hide(); !area.isNull()) update(area);
+}
+
+void PlanWidget::ShowSnapTarget() {
+    if (!session_) return;
+    const std::optional<SnapHit>& target = session_->SnapTarget();
+    const QRect area = target ? marker_.Show(target->Kind, ToWidget(target->X, target->Y)) : marker_.Hide();
+    if (area.isNull()) return;
+    unpainted_ |= area;
+    pacer_->Request(unpainted_);
 }
 
 void PlanWidget::mouseReleaseEvent(QMouseEvent*) {

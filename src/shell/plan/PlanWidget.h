@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/qt/ui/ImageSurface.h"
+#include "shell/plan/SnapMarker.h"
 
 #include <QPointF>
 #include <QRect>
@@ -39,6 +40,10 @@ public:
     void SetUnderlay(DrawingLayer* layer) { underlay_ = layer; }
 
     FramePacer& Pacer() { return *pacer_; }
+    // Where a press would snap, shown before it; it follows the session's target (none: hidden) after
+    // each pointer event, and when told.
+    const SnapMarker& Marker() const { return marker_; }
+    void ShowSnapTarget();
 
     // Button codes as the reader knows them: 1 left, 2 right, 4 middle.
     static int ButtonCode(Qt::MouseButtons buttons);
@@ -50,14 +55,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+
     ImageSurface surface_;
     QPushButton* start_ = nullptr;
     Session* session_ = nullptr;
     PlanNavigator* navigator_ = nullptr;
     DrawingLayer* underlay_ = nullptr;
     QRect unpainted_; // drawn on the image since the last paint
+    SnapMarker marker_;
     std::unique_ptr<FramePacer> pacer_; // at most one paint a display frame
 };
 
