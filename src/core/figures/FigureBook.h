@@ -60,6 +60,10 @@ public:
     // A sheet that is gone takes the deletions of its figures with it: there is no plan to put them in.
     void ForgetDeletionsOnSheet(int sheet);
     void Insert(std::size_t index, Figure figure);
+    // The letters of the figures of an item, those whose deletion can be undone among them; and those
+    // figures given back to it (an item's deletion undone).
+    std::vector<int> LettersOfItem(int item) const;
+    void ReturnToItem(int item, const std::vector<int>& letters);
     // An item deleted: its figures (and those whose deletion can be undone) go back to no item.
     void ForgetItem(int item);
 
