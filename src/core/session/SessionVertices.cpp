@@ -3,7 +3,11 @@
 namespace kestrava {
 
 std::vector<TabletPoint> Session::SelectedVertices() const {
-    return digitiser_.MeasureStatus == "Measuring" ? std::vector<TabletPoint>{} : vertices_.Vertices(plan_.Highlight());
+    // A press that traces, or that a wait of its own is for (a label, a region's corners, a scale's two
+    // points, a registration, a cut-out), never edits a corner.
+    const bool busy = digitiser_.MeasureStatus == "Measuring" || labelWait_ || corners_.Active() ||
+                      capture_.Active() || registration_.Active() || cutoutOf_ != 0;
+    return busy ? std::vector<TabletPoint>{} : vertices_.Vertices(plan_.Highlight());
 }
 
 namespace {

@@ -14,6 +14,7 @@ class DrawingLayer;
 class FramePacer;
 class PlanNavigator;
 class Session;
+class VertexHandles;
 
 // The plan area of the main window: shows the plan image pixel for pixel, carries the Start button,
 // and passes pointer events to the session in tablet counts.
@@ -50,6 +51,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ImageSurface surface_;
@@ -59,6 +63,7 @@ private:
     DrawingLayer* underlay_ = nullptr;
     QRect unpainted_; // drawn on the image since the last paint
     std::unique_ptr<FramePacer> pacer_; // at most one paint a display frame
+    std::unique_ptr<VertexHandles> handles_; // the selected figure's corners, edited with the mouse
 };
 
 } // namespace kestrava
