@@ -512,9 +512,9 @@ void Session::FigureFinished() {
         // Shown in its item's colour at once; the next repaint draws it under its black line.
         if (const Item* item = items_.ById(last->Item)) {
             const FigurePaints paint{{&last->Points, item->Colour,
-                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline}};
+                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline, count}};
             PlanView::DrawItemFills(plan_.Target(), paint);
-            PlanView::DrawItemLines(plan_.Target(), paint);
+            PlanView::DrawItemLines(plan_.Target(), paint, plan_.MarkerSize());
             plan_.Target().Refresh();
         }
     }

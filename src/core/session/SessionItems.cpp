@@ -57,11 +57,11 @@ FigurePaints Session::ShownItemPaints() const {
     if (items_.Items().empty()) return paints;
     const int shown = sheets_.Current().Id;
     for (const Figure& f : figures_.Figures()) {
-        // A count's markers are joined to nothing, so there is no line of it to colour.
-        if (f.Item == 0 || f.Kind == FigureKind::Count || (f.Sheet != 0 && f.Sheet != shown)) continue;
+        if (f.Item == 0 || (f.Sheet != 0 && f.Sheet != shown)) continue;
         const Item* item = items_.ById(f.Item);
         if (!item) continue;
-        paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline});
+        paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline,
+                          f.Kind == FigureKind::Count});
     }
     return paints;
 }
