@@ -177,7 +177,7 @@ void VertexEdits::Put(const Figure& from, const Figure& to) {
     points.back().End = true;
     points.back().Letter = to.Letter;
     points_.Insert(first, points);
-    book_.FigureChanged();
+    book_.FigureChanged(to.Letter);
 }
 
 void VertexEdits::WriteHistories(const Figure& from, const Figure& to, const std::string& head) {

@@ -19,6 +19,8 @@ bool Done(DisplayModel& model, const std::optional<std::string>& refusal) {
 
 void Session::SelectFigureOnPlan(int letter) {
     SelectFigure(letter);
+    // The figures list shows the selection too.
+    figures_.FigureChanged();
     if (letter == 0 || plan_.Highlight() != letter) return;
     if (auto refusal = vertices_.Refusal(letter)) model_.SetText("TxtStatus", *refusal);
 }

@@ -1,18 +1,22 @@
 #include "../MainWindowFakes.h"
 #include "../ShellTestApp.h"
 #include "core/session/Session.h"
+#include "platform/Numbers.h"
 #include "platform/TempDir.h"
 #include "shell/main/MainWindow.h"
 #include "shell/plan/PlanWidget.h"
+#include "shell/takeoff/FiguresWindow.h"
+#include "shell/takeoff/TakeoffShell.h"
 
 #include <QAction>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrava {
@@ -65,11 +69,7 @@ protected:
         for (const TabletPoint& p : A().Points) xy.insert(xy.end(), {p.X, p.Y});
         return xy;
     }
-    static std::string Fixed1(double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", v);
-        return text;
-    }
+    static std::string Fixed1(double v) { return numbers::Fixed1(v); }
 
     TempDir dir_;
     std::unique_ptr<MainWindow> window_;
@@ -173,6 +173,42 @@ TEST_F(VertexHandlesTest, TracingByTheMouseIsAsBeforeWhetherOrNotAFigureIsSelect
     QTest::mouseClick(&Plan(), Qt::LeftButton, Qt::ControlModifier, Pixel(2800, 2000));
     EXPECT_EQ(S().SelectedFigure(), 0);
     EXPECT_EQ(S().Digitiser().MeasureStatus, "Waiting");
+}
+
+// The figures list follows a drag step by step, cell for cell as a list filled afresh shows it, and
+// shows the figure selected on the plan as its selected row.
+TEST_F(VertexHandlesTest, TheFiguresListFollowsTheDragAndTheSelectionOnThePlan) {
+    // B, a line beside the room, ended with the other button.
+    S().Command("MnuLengthMode");
+    for (auto [x, y, button] : {std::tuple{3000.0, 100.0, 1}, {3500.0, 600.0, 1}, {3500.0, 600.0, 2}}) {
+        S().PointerPressed(button, x, y);
+        S().PointerReleased();
+    }
+    S().Command("MnuLengthMode");
+    window_->RunCommand("MnuFigures");
+    QTableWidget& live = window_->Takeoff().Figures().Table();
+    ASSERT_EQ(live.rowCount(), 2);
+    const auto cells = [](const QTableWidget& table) {
+        QStringList texts;
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c) texts << table.item(r, c)->text();
+        return texts;
+    };
+    SelectRoom();
+    ASSERT_EQ(live.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(live.selectionModel()->selectedRows().first().row(), 0);
+
+    const QStringList before = cells(live);
+    QTest::mousePress(&Plan(), Qt::LeftButton, Qt::NoModifier, Pixel(2100, 1100));
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(&Plan(), Pixel(2100 + 150 * step, 1100 + 50 * step));
+        FiguresWindow afresh(S(), nullptr);
+        EXPECT_EQ(cells(live), cells(afresh.Table())) << step;
+    }
+    QTest::mouseRelease(&Plan(), Qt::LeftButton, Qt::NoModifier, Pixel(2550, 1250));
+    EXPECT_NE(cells(live), before);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cells(live), before);
 }
 
 } // namespace
