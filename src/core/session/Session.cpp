@@ -299,6 +299,7 @@ void Session::DeleteSelectedFigure() {
     const int letter = plan_.Highlight();
     if (letter == 0 || !edits_.Delete(letter)) return;
     Did(EditKind::Deletion);
+    deleted_.push_back(letter);
     plan_.SetHighlight(0);
     ShowPlan();
 }

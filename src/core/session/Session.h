@@ -323,6 +323,7 @@ private:
     CutoutEdits cutouts_;
     VertexEdits vertices_;
     UndoJournal journal_;
+    std::vector<int> deleted_;  // the figures Delete Figure took, in order, for Undo to bring back
     std::vector<int> restored_; // the figures Undo brought back, for Redo to delete again
     // Presses set a count's markers: the current item counts.
     bool CountsNow() const;

@@ -16,6 +16,7 @@ void Session::ClearUndo() {
     vertices_.Clear();
     cutouts_.Clear();
     itemEdits_.Clear();
+    deleted_.clear();
     restored_.clear();
     ShowRedo();
 }
@@ -32,7 +33,8 @@ void Session::Undo() {
     while (const auto kind = journal_.LastDone()) {
         // A deleted figure comes back on its own sheet; while that cannot be shown, nothing is taken back.
         if (const FigureBook::Deletion* d = figures_.LastDeletion();
-            *kind == EditKind::Deletion && d && d->Figure.Sheet != 0 && d->Figure.Sheet != sheets_.Current().Id) {
+            *kind == EditKind::Deletion && d && !deleted_.empty() && d->Figure.Letter == deleted_.back() &&
+            d->Figure.Sheet != 0 && d->Figure.Sheet != sheets_.Current().Id) {
             const int index = sheets_.IndexOf(d->Figure.Sheet);
             if (index < 0 || !ShowSheet(index)) return;
         }
@@ -71,9 +73,12 @@ bool Session::UndoOne(EditKind kind) {
     case EditKind::Cutout: return cutouts_.Undo();
     case EditKind::Items: return itemEdits_.Undo();
     case EditKind::Deletion: {
+        // A deletion gone with its sheet is passed over, not mistaken for the one before it.
+        if (deleted_.empty()) return false;
+        const int letter = deleted_.back();
+        deleted_.pop_back();
         const FigureBook::Deletion* d = figures_.LastDeletion();
-        const int letter = d ? d->Figure.Letter : 0;
-        if (!edits_.UndoDeletion()) return false;
+        if (!d || d->Figure.Letter != letter || !edits_.UndoDeletion()) return false;
         restored_.push_back(letter);
         return true;
     }
@@ -98,6 +103,7 @@ bool Session::RedoOne(EditKind kind) {
             if (index < 0 || !ShowSheet(index)) return false;
         }
         if (!edits_.Delete(letter)) return false;
+        deleted_.push_back(letter);
         if (plan_.Highlight() == letter) plan_.SetHighlight(0);
         return true;
     }

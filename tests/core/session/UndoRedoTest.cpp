@@ -101,5 +101,40 @@ TEST_F(UndoRedoTest, CtrlZAndCtrlYTakeBackAndMakeAgainEveryEditInTheOrderMade) {
     EXPECT_EQ(State(), now);
 }
 
+// A deletion gone with its sheet is passed over: Undo takes back what came before it, in order, and
+// brings back no other figure in its place.
+TEST_F(UndoRedoTest, ADeletionGoneWithItsClosedSheetIsPassedOver) {
+    Started();
+    DrawingState page;
+    page.Path = "/d/plan.pdf";
+    page.Name = "plan.pdf";
+    page.PageCount = 2;
+    page.WidthMm = 420;
+    page.HeightMm = 297;
+    session->OpenSheet(page);
+    session->Command("MnuScale1_6");
+    Square(100, 100, 1000); // A
+    Square(2000, 100, 500); // B
+    session->SelectFigure('A');
+    session->Command("MnuDeleteFigure");
+    const int tiles = AddItem("Tiles");
+    page.Page = 1;
+    session->OpenSheet(page);
+    session->Command("MnuScale1_6");
+    Square(100, 100, 1000); // C
+    session->SelectFigure('C');
+    session->Command("MnuDeleteFigure");
+    Square(100, 2000, 500); // D keeps the sheet from being empty
+    ASSERT_TRUE(session->CloseSheet());
+
+    session->Command("MnuUndo");
+    EXPECT_EQ(session->Items().ById(tiles), nullptr) << "the item came after A's deletion";
+    EXPECT_EQ(session->Figures().FindLetter('A'), nullptr);
+    session->Command("MnuUndo");
+    ASSERT_NE(session->Figures().FindLetter('A'), nullptr);
+    EXPECT_EQ(session->Figures().FindLetter('C'), nullptr);
+    EXPECT_EQ(session->Figures().Count(), 2);
+}
+
 } // namespace
 } // namespace kestrava::testing
