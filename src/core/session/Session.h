@@ -128,6 +128,8 @@ public:
     // A figure picked on the plan: selected as from the list; the status says why when its corners
     // cannot be edited.
     void SelectFigureOnPlan(int letter);
+    // Presses on the plan may select and edit figures now: nothing is traced and no wait wants them.
+    bool PlanEditsFigures() const;
     // The selected figure's corners, edited with the mouse while nothing is traced: each is false
     // (the status says why) when refused. Ctrl+Z undoes an edit, Redo makes it again.
     std::vector<TabletPoint> SelectedVertices() const;

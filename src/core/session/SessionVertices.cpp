@@ -2,12 +2,15 @@
 
 namespace kestrava {
 
-std::vector<TabletPoint> Session::SelectedVertices() const {
+bool Session::PlanEditsFigures() const {
     // A press that traces, or that a wait of its own is for (a label, a region's corners, a scale's two
-    // points, a registration, a cut-out), never edits a corner.
-    const bool busy = digitiser_.MeasureStatus == "Measuring" || labelWait_ || corners_.Active() ||
-                      capture_.Active() || registration_.Active() || cutoutOf_ != 0;
-    return busy ? std::vector<TabletPoint>{} : vertices_.Vertices(plan_.Highlight());
+    // points, a registration, a cut-out), never selects or edits a figure.
+    return digitiser_.MeasureStatus != "Measuring" && !labelWait_ && !corners_.Active() && !capture_.Active() &&
+           !registration_.Active() && cutoutOf_ == 0;
+}
+
+std::vector<TabletPoint> Session::SelectedVertices() const {
+    return PlanEditsFigures() ? vertices_.Vertices(plan_.Highlight()) : std::vector<TabletPoint>{};
 }
 
 namespace {

@@ -98,7 +98,7 @@ void VertexHandles::Choose(std::optional<std::size_t> corner) {
 
 bool VertexHandles::Press(const QMouseEvent& event) {
     Session* s = S();
-    if (!s || event.button() != Qt::LeftButton || s->Digitiser().MeasureStatus == "Measuring") return false;
+    if (!s || event.button() != Qt::LeftButton || !s->PlanEditsFigures()) return false;
     const QPointF at = event.position();
     if (event.modifiers() & Qt::ControlModifier) {
         s->SelectFigureOnPlan(FigureAt(at));

@@ -17,8 +17,8 @@ class Session;
 // The corners of the selected figure on the plan, as small squares the mouse edits while nothing is
 // being traced: Ctrl+click on a figure's edge selects it (on nothing, selects none); a press on a corner
 // drags it, the figure and the totals following; a double-click on an edge puts a corner there; Delete
-// removes the corner pressed last. Every other press, and every press while a figure is traced, goes on
-// to the session as before.
+// removes the corner pressed last. Every other press, and every press while a figure is traced or a wait
+// of the session's own wants it (a label, a scale's two points), goes on to the session as before.
 class VertexHandles {
 public:
     explicit VertexHandles(PlanWidget& plan) : plan_(plan) {}

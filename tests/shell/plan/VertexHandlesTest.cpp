@@ -149,7 +149,7 @@ TEST_F(VertexHandlesTest, AnOutlineKeepsThreeCorners) {
 
 // Tracing is as it was: with no figure selected a press on a corner starts a figure there, and while a
 // figure is traced a press on the selected figure's corner is a point of it. Ctrl+click on nothing
-// selects nothing.
+// selects nothing, and a click a wait of its own is for (Add Label's) is that wait's.
 TEST_F(VertexHandlesTest, TracingByTheMouseIsAsBeforeWhetherOrNotAFigureIsSelected) {
     const std::vector<double> before = Corners();
     const std::size_t points = S().Points().Points().size();
@@ -173,6 +173,13 @@ TEST_F(VertexHandlesTest, TracingByTheMouseIsAsBeforeWhetherOrNotAFigureIsSelect
     QTest::mouseClick(&Plan(), Qt::LeftButton, Qt::ControlModifier, Pixel(2800, 2000));
     EXPECT_EQ(S().SelectedFigure(), 0);
     EXPECT_EQ(S().Digitiser().MeasureStatus, "Waiting");
+
+    // Add Label waits for its click, Ctrl held or not.
+    dialogs_.InputAnswers.push_back("Column");
+    S().Command("MnuLabel");
+    QTest::mouseClick(&Plan(), Qt::LeftButton, Qt::ControlModifier, Pixel(1100, 100) + QPoint(0, 2));
+    EXPECT_EQ(S().Labels().Count(), 1);
+    EXPECT_EQ(S().SelectedFigure(), 0);
 }
 
 // The figures list follows a drag step by step, cell for cell as a list filled afresh shows it, and
