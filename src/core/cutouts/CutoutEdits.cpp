@@ -30,6 +30,7 @@ std::optional<std::string> CutoutEdits::Add(int letter, std::vector<TabletPoint>
     figure->Cutouts.push_back({std::move(points), area, length});
     Apply(*figure, change);
     done_.push_back({letter, book_.DeletionCount(), change});
+    undone_.clear();
     WriteHistories(FigureName(letter), change, "");
     book_.FigureChanged();
     return std::nullopt;
@@ -45,10 +46,25 @@ bool CutoutEdits::Undo() {
     done_.pop_back();
     Figure* figure = book_.FindLetter(d.Letter);
     if (!figure || figure->Cutouts.empty()) return false;
+    undone_.push_back({d, figure->Cutouts.back()});
     figure->Cutouts.pop_back();
     const Measurement back{-d.Change.Length, -d.Change.Area, -d.Change.Volume, -d.Change.Derived};
     Apply(*figure, back);
     WriteHistories(FigureName(d.Letter), d.Change, " taken back");
+    book_.FigureChanged();
+    return true;
+}
+
+bool CutoutEdits::Redo() {
+    if (undone_.empty() || undone_.back().first.Deletions != book_.DeletionCount()) return false;
+    auto [d, cut] = undone_.back();
+    undone_.pop_back();
+    Figure* figure = book_.FindLetter(d.Letter);
+    if (!figure) return false;
+    figure->Cutouts.push_back(std::move(cut));
+    Apply(*figure, d.Change);
+    done_.push_back(d);
+    WriteHistories(FigureName(d.Letter), d.Change, "");
     book_.FigureChanged();
     return true;
 }

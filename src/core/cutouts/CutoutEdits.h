@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
@@ -31,8 +32,11 @@ public:
     // The cut-out added last, unless a figure was deleted since (Undo brings that back first).
     bool CanUndo() const;
     bool Undo();
+    // The cut-out taken back last, put back as it was.
+    bool Redo();
+    void ClearRedo() { undone_.clear(); }
     // The job was reset or replaced: nothing left to take back.
-    void Clear() { done_.clear(); }
+    void Clear() { done_.clear(), undone_.clear(); }
 
 private:
     struct Done {
@@ -47,6 +51,7 @@ private:
     Results& results_;
     DisplayModel& model_;
     std::vector<Done> done_;
+    std::vector<std::pair<Done, Cutout>> undone_;
 };
 
 } // namespace kestrava

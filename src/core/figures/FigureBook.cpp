@@ -1,5 +1,6 @@
 #include "core/figures/FigureBook.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -73,6 +74,26 @@ void FigureBook::ForgetItem(int item) {
         if (f.Item == item) f.Item = 0;
     for (Deletion& d : deletions_)
         if (d.Figure.Item == item) d.Figure.Item = 0;
+    Changed();
+}
+
+std::vector<int> FigureBook::LettersOfItem(int item) const {
+    std::vector<int> letters;
+    for (const Figure& f : figures_)
+        if (f.Item == item) letters.push_back(f.Letter);
+    for (const Deletion& d : deletions_)
+        if (d.Figure.Item == item) letters.push_back(d.Figure.Letter);
+    return letters;
+}
+
+void FigureBook::ReturnToItem(int item, const std::vector<int>& letters) {
+    const auto listed = [&](const Figure& f) {
+        return f.Item == 0 && std::find(letters.begin(), letters.end(), f.Letter) != letters.end();
+    };
+    for (Figure& f : figures_)
+        if (listed(f)) f.Item = item;
+    for (Deletion& d : deletions_)
+        if (listed(d.Figure)) d.Figure.Item = item;
     Changed();
 }
 

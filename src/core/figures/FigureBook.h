@@ -31,6 +31,14 @@ public:
         return i < 0 ? nullptr : &figures_[static_cast<std::size_t>(i)];
     }
     void FigureChanged() { Changed(); }
+    // Only this figure's values changed (its corners moved): a listener that shows one row a figure
+    // may write that row alone; ChangedLetter() says which while the listeners are told, else 0.
+    void FigureChanged(int letter) {
+        changed_ = letter;
+        Changed();
+        changed_ = 0;
+    }
+    int ChangedLetter() const { return changed_; }
 
     // A finished figure; it is also the one the next Add or Subtract counts.
     void Record(Figure figure);
@@ -60,6 +68,10 @@ public:
     // A sheet that is gone takes the deletions of its figures with it: there is no plan to put them in.
     void ForgetDeletionsOnSheet(int sheet);
     void Insert(std::size_t index, Figure figure);
+    // The letters of the figures of an item, those whose deletion can be undone among them; and those
+    // figures given back to it (an item's deletion undone).
+    std::vector<int> LettersOfItem(int item) const;
+    void ReturnToItem(int item, const std::vector<int>& letters);
     // An item deleted: its figures (and those whose deletion can be undone) go back to no item.
     void ForgetItem(int item);
 
@@ -82,6 +94,7 @@ private:
     std::vector<Figure> figures_;
     std::vector<Deletion> deletions_;
     int pending_ = -1;
+    int changed_ = 0;
     Listeners listeners_;
 };
 

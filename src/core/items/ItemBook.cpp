@@ -66,4 +66,14 @@ bool ItemBook::Restore(std::vector<Item> items, int current) {
     return true;
 }
 
+void ItemBook::PutBack(std::vector<Item> items) {
+    items_ = std::move(items);
+    bool current = false;
+    for (const Item& item : items_) {
+        nextId_ = std::max(nextId_, item.Id + 1);
+        current = current || item.Id == current_;
+    }
+    if (!current) current_ = 0;
+}
+
 } // namespace kestrava

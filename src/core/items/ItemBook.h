@@ -31,6 +31,9 @@ class ItemBook {
 
     // A job's items put back; refused (false, nothing changed) when they cannot be a book.
     bool Restore(std::vector<Item> items, int current);
+    // A list this book held before, put back by Undo or Redo: the current item stays if it is there, and
+    // no id is given again.
+    void PutBack(std::vector<Item> items);
 
   private:
     std::string Refusal(const Item& item) const;

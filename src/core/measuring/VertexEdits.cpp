@@ -111,18 +111,59 @@ std::optional<std::string> VertexEdits::Remove(int letter, std::size_t vertex) {
     return Reshape(letter, std::move(c));
 }
 
-std::optional<std::string> VertexEdits::Reshape(int letter, std::vector<TabletPoint> corners) {
-    const Figure before = *book_.FindLetter(letter);
-    const Figure after = Remeasured(before, corners);
+std::optional<std::string> VertexEdits::Remeasure(const Figure& before, const std::vector<TabletPoint>& corners,
+                                                  Figure& after) const {
+    after = Remeasured(before, corners);
     if (!std::isfinite(after.Length) || !std::isfinite(after.Area.value_or(0)))
         return std::string("The edit gives no number that can be counted, so it is not made.");
+    if (Uncertainty) after.Uncertainty = Uncertainty(after);
+    return std::nullopt;
+}
+
+std::optional<std::string> VertexEdits::Reshape(int letter, std::vector<TabletPoint> corners) {
+    EndDrag();
+    const Figure before = *book_.FindLetter(letter);
+    Figure after;
+    if (auto refusal = Remeasure(before, corners, after)) return refusal;
     Apply(before, after, "edited ");
     done_.push_back({before, after, book_.DeletionCount()});
     undone_.clear();
     return std::nullopt;
 }
 
+std::optional<std::string> VertexEdits::Drag(int letter, std::size_t vertex, TabletPoint to) {
+    if (dragged_ && dragged_->Letter != letter) EndDrag();
+    std::vector<TabletPoint> c = Vertices(letter);
+    if (vertex >= c.size()) return Refusal(letter).value_or("There is no such corner.");
+    c[vertex] = to;
+    const Figure now = *book_.FindLetter(letter);
+    Figure after;
+    if (auto refusal = Remeasure(now, c, after)) return refusal;
+    if (!dragged_) dragged_ = now;
+    Put(now, after);
+    return std::nullopt;
+}
+
+bool VertexEdits::EndDrag() {
+    if (!dragged_) return false;
+    const Figure before = *dragged_;
+    dragged_.reset();
+    const Figure* after = book_.FindLetter(before.Letter);
+    const auto same = [](const TabletPoint& a, const TabletPoint& b) { return a.X == b.X && a.Y == b.Y; };
+    if (!after || std::equal(after->Points.begin(), after->Points.end(), before.Points.begin(), before.Points.end(), same))
+        return false;
+    WriteHistories(before, *after, "edited ");
+    done_.push_back({before, *after, book_.DeletionCount()});
+    undone_.clear();
+    return true;
+}
+
 void VertexEdits::Apply(Figure from, const Figure& to, const std::string& head) {
+    Put(from, to);
+    WriteHistories(from, to, head);
+}
+
+void VertexEdits::Put(const Figure& from, const Figure& to) {
     Figure* f = book_.FindLetter(from.Letter);
     const bool pending = book_.PendingIndex() >= 0 && book_.PendingIndex() == book_.IndexOfLetter(from.Letter);
     *f = to;
@@ -136,7 +177,10 @@ void VertexEdits::Apply(Figure from, const Figure& to, const std::string& head) 
     points.back().End = true;
     points.back().Letter = to.Letter;
     points_.Insert(first, points);
+    book_.FigureChanged(to.Letter);
+}
 
+void VertexEdits::WriteHistories(const Figure& from, const Figure& to, const std::string& head) {
     const std::string name = head + FigureName(from.Letter) + ": ";
     const bool outline = from.Kind == FigureKind::Outline;
     auto line = [&](const char* box, const std::string& text) { model_.AppendText(box, name + text + "\r\n"); };
@@ -144,7 +188,6 @@ void VertexEdits::Apply(Figure from, const Figure& to, const std::string& head) 
     line("TxtAHist", outline ? numbers::Fixed1(*from.Area) + " -> " + numbers::Fixed1(*to.Area) : "n/a");
     line("TxtVHist", outline ? numbers::Fixed1(*from.Volume) + " -> " + numbers::Fixed1(*to.Volume) : "n/a");
     line("TxtCostHist", from.Derived ? numbers::Fixed2(*from.Derived) + " -> " + numbers::Fixed2(*to.Derived) : "n/a");
-    book_.FigureChanged();
 }
 
 bool VertexEdits::CanUndo() const {
@@ -153,6 +196,7 @@ bool VertexEdits::CanUndo() const {
 }
 
 bool VertexEdits::Undo() {
+    EndDrag();
     if (!CanUndo()) return false;
     Done d = done_.back();
     done_.pop_back();
@@ -169,6 +213,7 @@ bool VertexEdits::CanRedo() const {
 }
 
 bool VertexEdits::Redo() {
+    EndDrag();
     if (!CanRedo()) return false;
     Done d = undone_.back();
     undone_.pop_back();

@@ -67,6 +67,10 @@ std::vector<MenuItem> BuildMenu() {
     subtract.Shortcut = "Ctrl+S";
     MenuItem undo = Item("MnuUndo", "&Undo");
     undo.Shortcut = "Ctrl+Z";
+    // Makes again what Undo took back of the figures and items; nothing to make again at first.
+    MenuItem redo = Item("MnuRedo", "&Redo");
+    redo.Shortcut = "Ctrl+Y";
+    redo.Enabled = false;
     MenuItem cancel = Item("MnuCancelFigure", "Ca&ncel Figure");
     cancel.Shortcut = "Esc";
     MenuItem deleteFigure = Item("MnuDeleteFigure", "&Delete Figure");
@@ -141,7 +145,7 @@ std::vector<MenuItem> BuildMenu() {
              Item("MnuPrintData", "&Print Data"), Item("MnuExit", "E&xit")}),
         Sub("MnuEdit", "&Edit", 0,
             {Item("MnuLabel", "Add &Label"), add, subtract, Item("MnuResetAccum", "&Reset Accumulators", 11),
-             Separator("MnuHyphenFigures"), undo, cancel, deleteFigure,
+             Separator("MnuHyphenFigures"), undo, redo, cancel, deleteFigure,
              Item("MnuAddCutout", "Add C&ut-out to Figure..."),
              Item("MnuRepeatFigure", "Re&peat Last Figure"), Separator("MnuHyphen2"), Sub("CopyData", "Copy Data to Clipboard...", 16, copy),
              Sub("MnuAutoCopy", "Auto&Copy to Clipboard ...", 16, autoCopy)}),

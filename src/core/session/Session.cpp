@@ -79,6 +79,10 @@ Session::Session(SessionServices services)
     plan_.SetCutouts([this] { return ShownCutouts(); });
     plan_.SetFigurePaints([this] { return ShownItemPaints(); });
     SetCutoutEdgesCount([this](const Figure& figure) { return CutoutEdgesCount(figure); });
+    // A reshaped figure's plus-or-minus follows its new corners.
+    vertices_.Uncertainty = [this](const Figure& figure) {
+        return ReshapedFigureUncertainty(figure, PointAccuracyCounts());
+    };
     calibration_.SetUnitChangeListener([this](double ratio) {
         results_.ChangeUnits(ratio);
         // Tracings in two units would not make one mean.
@@ -137,6 +141,7 @@ bool Session::Command(const std::string& name) {
     else if (name == "CmdPlus" || name == "MnuAdd") results_.AddToAccumulators();
     else if (name == "CmdMinus" || name == "MnuSubtract") results_.SubtractFromAccumulators();
     else if (name == "MnuUndo") Undo();
+    else if (name == "MnuRedo") Redo();
     else if (name == "MnuCancelFigure") CancelFigure();
     else if (name == "MnuDeleteFigure") DeleteSelectedFigure();
     else if (name == "MnuAddCutout") AddCutout();
@@ -271,29 +276,6 @@ void Session::RedrawPlan() {
     services_.Hooks.FocusMainWindow();
 }
 
-void Session::Undo() {
-    if (loop_.RemoveLastPoint()) {
-        ShowPlan();
-        return;
-    }
-    if (vertices_.CanUndo()) {
-        if (vertices_.Undo()) ShowPlan();
-        return;
-    }
-    // A cut-out added after the last deletion goes first.
-    if (cutouts_.CanUndo()) {
-        if (cutouts_.Undo()) ShowPlan();
-        return;
-    }
-    // A deleted figure comes back on its own sheet.
-    if (const FigureBook::Deletion* d = figures_.LastDeletion(); d && d->Figure.Sheet != 0 &&
-                                                                  d->Figure.Sheet != sheets_.Current().Id) {
-        const int index = sheets_.IndexOf(d->Figure.Sheet);
-        if (index < 0 || !ShowSheet(index)) return;
-    }
-    if (edits_.UndoDeletion()) ShowPlan();
-}
-
 void Session::CancelFigure() {
     // Escape ends a count with the markers set so far; it drops a figure being traced.
     if (loop_.EndCount()) {
@@ -323,6 +305,8 @@ void Session::SelectFigure(int letter) {
 void Session::DeleteSelectedFigure() {
     const int letter = plan_.Highlight();
     if (letter == 0 || !edits_.Delete(letter)) return;
+    Did(EditKind::Deletion);
+    deleted_.push_back(letter);
     plan_.SetHighlight(0);
     ShowPlan();
 }
@@ -362,8 +346,7 @@ void Session::ResetAccumulators() {
     calibration_.SetUnits(settings_.Units);
     points_.Clear();
     figures_.Clear();
-    cutouts_.Clear();
-    vertices_.Clear();
+    ClearUndo();
     cutoutOf_ = 0;
     plan_.SetHighlight(0);
     plan_.SetFiguresExtent(std::nullopt);
@@ -538,9 +521,9 @@ void Session::FigureFinished() {
         // Shown in its item's colour at once; the next repaint draws it under its black line.
         if (const Item* item = items_.ById(last->Item)) {
             const FigurePaints paint{{&last->Points, item->Colour,
-                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline}};
+                                      item->Kind == ItemKind::Area && last->Kind == FigureKind::Outline, count}};
             PlanView::DrawItemFills(plan_.Target(), paint);
-            PlanView::DrawItemLines(plan_.Target(), paint);
+            PlanView::DrawItemLines(plan_.Target(), paint, plan_.MarkerSize());
             plan_.Target().Refresh();
         }
     }

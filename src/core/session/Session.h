@@ -14,6 +14,7 @@
 #include "core/measuring/VertexEdits.h"
 #include "core/figures/FigureTable.h"
 #include "core/items/ItemBook.h"
+#include "core/items/ItemEdits.h"
 #include "core/job/JobFile.h"
 #include "core/view/LabelStore.h"
 #include "core/measuring/MeasuringLoop.h"
@@ -24,6 +25,7 @@
 #include "core/measuring/Results.h"
 #include "core/measuring/ShellHooks.h"
 #include "core/session/RegionCorners.h"
+#include "core/session/UndoJournal.h"
 #include "core/snapping/PointerSnap.h"
 #include "core/snapping/SnapSettings.h"
 #include "core/sheets/SheetBook.h"
@@ -140,12 +142,22 @@ public:
     // Figure removes.
     void SelectFigure(int letter);
     int SelectedFigure() const { return plan_.Highlight(); }
+    // A figure picked on the plan: selected as from the list; the status says why when its corners
+    // cannot be edited.
+    void SelectFigureOnPlan(int letter);
+    // Presses on the plan may select and edit figures now: nothing is traced and no wait wants them.
+    bool PlanEditsFigures() const;
     // The selected figure's corners, edited with the mouse while nothing is traced: each is false
     // (the status says why) when refused. Ctrl+Z undoes an edit, Redo makes it again.
     std::vector<TabletPoint> SelectedVertices() const;
     bool MoveVertex(std::size_t vertex, TabletPoint to);
     bool InsertVertex(std::size_t after, TabletPoint at);
     bool RemoveVertex(std::size_t vertex);
+    // A corner dragged: the plan, the figure's values and the totals follow every step; the drop makes
+    // it one edit, one line in each history window and one step of Undo.
+    bool DragVertex(std::size_t vertex, TabletPoint to);
+    void DropVertex();
+    // Ctrl+Y: makes again the last edit, deletion, cut-out or item change Ctrl+Z took back.
     void Redo();
     // The job as a job file holds it (a figure being traced is not part of it), and a job put back
     // in place of the present one: plan, figures, labels, totals, histories and calibration.
@@ -290,8 +302,19 @@ private:
     // Next Sheet, Previous Sheet and Close Sheet are enabled where there is a sheet to go to or close.
     void ShowSheetMenus();
     bool RepeatTracing(bool outline);
-    // Ctrl+Z: the last point of the figure being traced, else the last deletion.
+    // Ctrl+Z: the last point of the figure being traced, else the last edit of the finished figures or
+    // the items, in the order they were made.
     void Undo();
+    // An edit was made: what was taken back can no longer be made again.
+    void Did(EditKind kind);
+    // False when what the journal names is no longer there to take back (or make again).
+    bool UndoOne(EditKind kind);
+    bool RedoOne(EditKind kind);
+    // The windows and the plan after an edit was taken back or made again.
+    void UndoStepShown(EditKind kind);
+    // Redo is enabled while there is something to make again.
+    void ShowRedo();
+    void ClearUndo();
     void CancelFigure();
     void DeleteSelectedFigure();
     // Edit > Add Cut-out to Figure...: the next outline traced is cut out of the selected figure.
@@ -324,6 +347,9 @@ private:
     FigureEdits edits_;
     CutoutEdits cutouts_;
     VertexEdits vertices_;
+    UndoJournal journal_;
+    std::vector<int> deleted_;  // the figures Delete Figure took, in order, for Undo to bring back
+    std::vector<int> restored_; // the figures Undo brought back, for Redo to delete again
     // Presses set a count's markers: the current item counts.
     bool CountsNow() const;
     int cutoutOf_ = 0; // the figure the next outline is cut out of, 0 = none
@@ -333,6 +359,7 @@ private:
     SheetBook sheets_;
     Listeners sheetListeners_;
     ItemBook items_;
+    ItemEdits itemEdits_{items_, figures_};
     Listeners itemListeners_;
     RegionCorners corners_;
     PointerSnap snap_;

@@ -41,6 +41,7 @@ std::optional<std::string> Session::TakeCutout(bool outline, const std::vector<T
         services_.Dialogs.Message(*refusal, CutoutTitle);
         return "Cut-out not taken";
     }
+    Did(EditKind::Cutout);
     const Figure* changed = figures_.FindLetter(letter);
     const Cutout& cut = changed->Cutouts.back();
     const double was = changed->Calibration.UnitsPerMetre;

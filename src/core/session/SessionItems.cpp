@@ -4,14 +4,22 @@
 namespace kestrava {
 
 ItemBook::Outcome Session::AddItem(Item item) {
+    std::vector<Item> before = items_.Items();
     ItemBook::Outcome outcome = items_.Add(std::move(item));
-    if (outcome.Id != 0) itemListeners_.Tell();
+    if (outcome.Id != 0) {
+        itemEdits_.Did(std::move(before));
+        Did(EditKind::Items);
+        itemListeners_.Tell();
+    }
     return outcome;
 }
 
 std::string Session::EditItem(const Item& item) {
+    std::vector<Item> before = items_.Items();
     std::string refusal = items_.Edit(item);
     if (refusal.empty()) {
+        itemEdits_.Did(std::move(before));
+        Did(EditKind::Items);
         itemListeners_.Tell();
         // Its figures' wall areas and names follow in the list.
         figures_.LastChanged();
@@ -21,8 +29,12 @@ std::string Session::EditItem(const Item& item) {
 }
 
 bool Session::RemoveItem(int id) {
+    std::vector<Item> before = items_.Items();
     if (!items_.Remove(id)) return false;
+    std::vector<int> letters = figures_.LettersOfItem(id);
     figures_.ForgetItem(id);
+    itemEdits_.Did(std::move(before), id, std::move(letters));
+    Did(EditKind::Items);
     itemListeners_.Tell();
     ShowPlan();
     return true;
@@ -45,11 +57,11 @@ FigurePaints Session::ShownItemPaints() const {
     if (items_.Items().empty()) return paints;
     const int shown = sheets_.Current().Id;
     for (const Figure& f : figures_.Figures()) {
-        // A count's markers are joined to nothing, so there is no line of it to colour.
-        if (f.Item == 0 || f.Kind == FigureKind::Count || (f.Sheet != 0 && f.Sheet != shown)) continue;
+        if (f.Item == 0 || (f.Sheet != 0 && f.Sheet != shown)) continue;
         const Item* item = items_.ById(f.Item);
         if (!item) continue;
-        paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline});
+        paints.push_back({&f.Points, item->Colour, item->Kind == ItemKind::Area && f.Kind == FigureKind::Outline,
+                          f.Kind == FigureKind::Count});
     }
     return paints;
 }

@@ -129,8 +129,7 @@ void Session::RestoreJob(const Job& job) {
     // A job without items (every older one) has none; the file's reader has checked those it has.
     if (!items_.Restore(job.Items, job.CurrentItem)) items_.Restore({}, 0);
     figures_.Restore(std::move(figures));
-    cutouts_.Clear();
-    vertices_.Clear();
+    ClearUndo();
     cutoutOf_ = 0;
     itemListeners_.Tell();
     // The last figure's plus-minus in the units in force, so that a change of unit carries it along.

@@ -102,6 +102,30 @@ FigureUncertainty InShownUnits(const Variances& v, bool outline, const Calibrati
 
 } // namespace
 
+FigureUncertainty ReshapedFigureUncertainty(const Figure& figure, double accuracyCounts) {
+    const FigureCalibration& c = figure.Calibration;
+    TracedFigure traced;
+    for (const TabletPoint& p : figure.Points) traced.Points.push_back({p.X, p.Y});
+    traced.Outline = figure.Kind == FigureKind::Outline && traced.Points.size() > 2;
+    if (traced.Outline && (traced.Points.front().X != traced.Points.back().X ||
+                           traced.Points.front().Y != traced.Points.back().Y))
+        traced.Points.push_back(traced.Points.front());
+    if (traced.Points.size() < 2 || !(c.Resolution > 0)) return figure.Uncertainty;
+    const Variances v = PointVariances(traced, AxisUncertainty(accuracyCounts), LinearMap::Uniform(c.Scale / 1000 / c.Resolution));
+    const double perMetre = c.UnitsPerMetre;
+    FigureUncertainty result;
+    result.Length = std::sqrt(v.Length) * perMetre;
+    if (c.RatePer == "Length") result.Derived = result.Length * c.Rate;
+    if (traced.Outline) {
+        const double area = std::sqrt(v.Area) * perMetre * perMetre * c.SlopeFactor;
+        result.Area = area;
+        result.Volume = area * c.Depth * perMetre;
+        if (c.RatePer == "Area") result.Derived = area * c.Rate;
+        else if (c.RatePer == "Volume") result.Derived = *result.Volume * c.Rate;
+    }
+    return result;
+}
+
 FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration) {
     const double u = AxisUncertainty(accuracyCounts);
     const LinearMap map = MeasuringMap(calibration);

@@ -33,6 +33,10 @@ TracedFigure LastTracedFigure(const PointList& points);
 // calibration's own from its fit (none for a typed scale), added as variances.
 FigureUncertainty FigureUncertaintyOf(const TracedFigure& figure, double accuracyCounts, const Calibration& calibration);
 
+// The uncertainty of a finished figure measured with a scale (no fit), over its points as they are now
+// (after its corners were edited): the points' share alone, each good to `accuracyCounts`.
+FigureUncertainty ReshapedFigureUncertainty(const Figure& figure, double accuracyCounts);
+
 // Its two shares apart, for a figure traced more than once: the fit's alone, the same for every
 // tracing, and the points' alone, here for points off by `sigmaCounts` along each axis (the least the
 // instrument's resolution allows, say).

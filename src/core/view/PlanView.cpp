@@ -62,8 +62,8 @@ void PlanView::DrawRegions() {
 void PlanView::DrawStored() {
     const FigurePaints paints = paints_ ? paints_() : FigurePaints{};
     DrawItemFills(surface_, paints);
-    DrawFigures(surface_, points_, colours::Red, MarkerMillimetres * state_.Resolution);
-    DrawItemLines(surface_, paints);
+    DrawFigures(surface_, points_, colours::Red, MarkerSize());
+    DrawItemLines(surface_, paints, MarkerSize());
     if (cutouts_) DrawCutouts(surface_, cutouts_(), 2 * state_.Resolution);
     if (highlight_ == 0) return;
     const auto [first, end] = points_.RangeOfLetter(highlight_);
@@ -112,25 +112,32 @@ void PlanView::DrawItemFills(Surface& target, const FigurePaints& paints) {
     }
 }
 
-void PlanView::DrawItemLines(Surface& target, const FigurePaints& paints) {
+double PlanView::MarkerSize() const { return MarkerMillimetres * state_.Resolution; }
+
+void PlanView::DrawItemLines(Surface& target, const FigurePaints& paints, double markerSize) {
     if (paints.empty()) return;
     const PenMode mode = target.GetPenMode();
     target.SetPenMode(PenMode::Copy);
     for (const FigurePaint& paint : paints) {
         if (!paint.Points) continue;
         const auto& list = *paint.Points;
+        if (paint.Markers) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                DrawMarkerOn(target, list[i].X, list[i].Y, static_cast<int>(i) + 1, markerSize, paint.Colour);
+            continue;
+        }
         for (std::size_t i = 1; i < list.size(); ++i)
             target.Line(list[i - 1].X, list[i - 1].Y, list[i].X, list[i].Y, paint.Colour);
     }
     target.SetPenMode(mode);
 }
 
-void PlanView::DrawMarkerOn(Surface& target, double x, double y, int number, double size) {
+void PlanView::DrawMarkerOn(Surface& target, double x, double y, int number, double size, Rgb colour) {
     const double h = size / 2;
-    target.Line(x - h, y - h, x + h, y + h, colours::Black);
-    target.Line(x - h, y + h, x + h, y - h, colours::Black);
+    target.Line(x - h, y - h, x + h, y + h, colour);
+    target.Line(x - h, y + h, x + h, y - h, colour);
     // Up and to the right of the cross, clear of the letter at the last marker.
-    target.Text(x + h, y + h, std::to_string(number), colours::Black);
+    target.Text(x + h, y + h, std::to_string(number), colour);
 }
 
 void PlanView::DrawMarker(double x, double y, int number) {

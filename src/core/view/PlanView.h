@@ -21,12 +21,13 @@ struct PlanRegion {
 };
 
 // A figure that belongs to a takeoff item, as the plan draws it in the item's colour: its outline
-// filled see-through (an area item's) and its lines over the black ones. The points are the figure's,
-// valid while the plan draws.
+// filled see-through (an area item's) and its lines over the black ones, or a count's numbered markers
+// over the black ones. The points are the figure's, valid while the plan draws.
 struct FigurePaint {
     const std::vector<TabletPoint>* Points = nullptr;
     Rgb Colour;
     bool Fill = false;
+    bool Markers = false; // the points are a count's markers, numbered from 1, joined to nothing
 };
 using FigurePaints = std::vector<FigurePaint>;
 
@@ -54,7 +55,10 @@ public:
     void SetFigurePaints(std::function<FigurePaints()> paints) { paints_ = std::move(paints); }
     // The fills go under the black figures, the coloured lines over them.
     static void DrawItemFills(Surface& target, const FigurePaints& paints);
-    static void DrawItemLines(Surface& target, const FigurePaints& paints);
+    // Markers as crosses of `markerSize` counts.
+    static void DrawItemLines(Surface& target, const FigurePaints& paints, double markerSize);
+    // A count's marker on this plan, in counts.
+    double MarkerSize() const;
     // The surface's frame: the part of the plan the view shows, one scale on both axes.
     void SetFrame();
     // Start: frame, white tablet in copy mode, then exclusive-or for the rest of the run.
@@ -73,7 +77,8 @@ public:
     static void DrawFigures(Surface& target, const PointList& points, Rgb letterColour, double markerSize);
     // A count's marker: a cross with its number beside it.
     void DrawMarker(double x, double y, int number);
-    static void DrawMarkerOn(Surface& target, double x, double y, int number, double size);
+    static void DrawMarkerOn(Surface& target, double x, double y, int number, double size,
+                             Rgb colour = colours::Black);
     Surface& Target() { return surface_; }
     // The figure selected in the figures list is drawn in the highlight colour; 0 = none.
     void SetHighlight(int letter) { highlight_ = letter; }

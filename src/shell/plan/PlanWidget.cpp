@@ -5,9 +5,11 @@
 #include "core/session/Session.h"
 #include "shell/plan/DrawingLayer.h"
 #include "shell/plan/PlanNavigator.h"
+#include "shell/plan/VertexHandles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,7 +31,8 @@ constexpr qreal WaitOpacity = 0.5;
 
 } // namespace
 
-PlanWidget::PlanWidget(QWidget* parent) : QWidget(parent), pacer_(std::make_unique<FramePacer>(*this)) {
+PlanWidget::PlanWidget(QWidget* parent)
+    : QWidget(parent), pacer_(std::make_unique<FramePacer>(*this)), handles_(std::make_unique<VertexHandles>(*this)) {
     setObjectName(QStringLiteral("Plan"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -124,6 +127,7 @@ void PlanWidget::paintEvent(QPaintEvent* event) {
         // The image carries the device pixel ratio, so it lands 1:1 on the device pixels.
         painter.drawImage(QPointF(0, 0), surface_.Image());
     }
+    handles_->Paint(painter);
     marker_.Paint(painter);
 }
 
@@ -140,7 +144,7 @@ void PlanWidget::resizeEvent(QResizeEvent* event) {
 
 void PlanWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    if (!session_) return;
+    if (!session_ || handles_->Press(*event)) return;
     const QPointF p = ToTablet(event->position());
     // Alt held takes the point where the pointer is, unsnapped.
     session_->PointerPressed(ButtonCode(event->button()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier,
@@ -149,7 +153,7 @@ void PlanWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlanWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (!session_) return;
+    if (!session_ || handles_->Move(*event)) return;
     const QPointF p = ToTablet(event->position());
     session_->PointerMoved(ButtonCode(event->buttons()), p.x(), p.y(), event->modifiers() & Qt::ShiftModifier,
                            event->modifiers() & Qt::AltModifier);
@@ -171,7 +175,25 @@ void PlanWidget::ShowSnapTarget() {
 }
 
 void PlanWidget::mouseReleaseEvent(QMouseEvent*) {
-    if (session_) session_->PointerReleased();
+    if (session_ && !handles_->Release()) session_->PointerReleased();
+}
+
+void PlanWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Otherwise the second press of a double-click is a press, as it always was.
+    if (!handles_->DoubleClick(*event)) QWidget::mouseDoubleClickEvent(event);
+}
+
+bool PlanWidget::event(QEvent* event) {
+    // Delete with a corner chosen removes the corner, not the figure (the menu's Delete Figure).
+    if (event->type() == QEvent::ShortcutOverride && handles_->WantsKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PlanWidget::keyPressEvent(QKeyEvent* event) {
+    if (!handles_->Key(*event)) QWidget::keyPressEvent(event);
 }
 
 } // namespace kestrava

@@ -15,6 +15,7 @@ class DrawingLayer;
 class FramePacer;
 class PlanNavigator;
 class Session;
+class VertexHandles;
 
 // The plan area of the main window: shows the plan image pixel for pixel, carries the Start button,
 // and passes pointer events to the session in tablet counts.
@@ -56,9 +57,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-
     ImageSurface surface_;
     QPushButton* start_ = nullptr;
     Session* session_ = nullptr;
@@ -67,6 +70,7 @@ private:
     QRect unpainted_; // drawn on the image since the last paint
     SnapMarker marker_;
     std::unique_ptr<FramePacer> pacer_; // at most one paint a display frame
+    std::unique_ptr<VertexHandles> handles_; // the selected figure's corners, edited with the mouse
 };
 
 } // namespace kestrava

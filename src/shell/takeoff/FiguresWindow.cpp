@@ -69,11 +69,24 @@ void FiguresWindow::Refresh() {
     const bool deductions = AnyCutouts(figures);
     const bool counts = AnyCounts(figures);
     const auto columns = FigureColumns(units, sheets, items, deductions, counts);
+    QStringList titles;
+    for (const auto& c : columns) titles << QString::fromStdString(ShownTitle(c));
+    if (SameRows(titles)) {
+        // The same figures under the same columns (a corner dragged, an item renamed): only the cells
+        // that changed are written, of the one figure that changed when the book says which, so that a
+        // long list keeps up with a drag.
+        const int changed = session_.Figures().ChangedLetter();
+        for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
+            const Figure& f = figures[static_cast<std::size_t>(r)];
+            if (changed == 0 || f.Letter == changed) UpdateRow(r, FigureRow(f, units, sheets, items, deductions, counts));
+        }
+        ShowSelected();
+        filling_ = false;
+        return;
+    }
     table_->clear();
     table_->setColumnCount(static_cast<int>(columns.size()));
     table_->setRowCount(static_cast<int>(figures.size()));
-    QStringList titles;
-    for (const auto& c : columns) titles << QString::fromStdString(ShownTitle(c));
     table_->setHorizontalHeaderLabels(titles);
     int selectedRow = -1;
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
@@ -92,6 +105,45 @@ void FiguresWindow::Refresh() {
     if (selectedRow >= 0) table_->selectRow(selectedRow);
     filling_ = false;
     SelectionChanged();
+}
+
+bool FiguresWindow::SameRows(const QStringList& titles) const {
+    const auto& figures = session_.Figures().Figures();
+    if (table_->columnCount() != titles.size() || table_->rowCount() != static_cast<int>(figures.size())) return false;
+    for (int c = 0; c < titles.size(); ++c)
+        if (!table_->horizontalHeaderItem(c) || table_->horizontalHeaderItem(c)->text() != titles[c]) return false;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const QTableWidgetItem* first = table_->item(r, 0);
+        if (!first || first->data(Qt::UserRole).toInt() != figures[static_cast<std::size_t>(r)].Letter) return false;
+    }
+    return true;
+}
+
+void FiguresWindow::ShowSelected() {
+    // The figure selected on the plan is the one selected here.
+    const int letter = session_.SelectedFigure();
+    const auto rows = table_->selectionModel()->selectedRows();
+    const int shown = rows.isEmpty() ? 0 : table_->item(rows.first().row(), 0)->data(Qt::UserRole).toInt();
+    if (shown == letter) return;
+    table_->clearSelection();
+    for (int r = 0; r < table_->rowCount(); ++r)
+        if (table_->item(r, 0)->data(Qt::UserRole).toInt() == letter) table_->selectRow(r);
+    delete_->setEnabled(letter != 0);
+}
+
+void FiguresWindow::UpdateRow(int row, const std::vector<FigureCell>& cells) {
+    const bool marked = !session_.Figures().Figures()[static_cast<std::size_t>(row)].Issues.empty();
+    for (int c = 0; c < static_cast<int>(cells.size()) && c < table_->columnCount(); ++c) {
+        QTableWidgetItem* item = table_->item(row, c);
+        const QString text = QString::fromStdString(ShownCell(cells[static_cast<std::size_t>(c)]));
+        if (item->text() != text) {
+            item->setText(text);
+            // A longer number widens its column; a column never narrows under the user's eyes.
+            const int width = table_->sizeHintForIndex(table_->model()->index(row, c)).width();
+            if (width > table_->columnWidth(c)) table_->setColumnWidth(c, width);
+        }
+        if ((item->background().color() == MarkedRow) != marked) item->setBackground(marked ? QBrush(MarkedRow) : QBrush());
+    }
 }
 
 void FiguresWindow::SelectionChanged() {

@@ -1,5 +1,10 @@
 #pragma once
+#include "core/figures/FigureTable.h"
+
+#include <QStringList>
 #include <QWidget>
+
+#include <vector>
 
 class QPushButton;
 class QTableWidget;
@@ -30,6 +35,10 @@ protected:
 
 private:
     void SelectionChanged();
+    // The table holds a row for each figure, in order, under these titles.
+    bool SameRows(const QStringList& titles) const;
+    void UpdateRow(int row, const std::vector<FigureCell>& cells);
+    void ShowSelected();
 
     Session& session_;
     QTableWidget* table_ = nullptr;

@@ -120,7 +120,7 @@ std::vector<std::pair<const Figure*, const Item*>> ItemFiguresOf(const Session& 
     std::vector<std::pair<const Figure*, const Item*>> found;
     const bool oneSheet = session.Sheets().Sheets().size() == 1;
     for (const Figure& f : session.Figures().Figures()) {
-        if (f.Item == 0 || f.Kind == FigureKind::Count || !(f.Sheet == sheetId || (f.Sheet == 0 && oneSheet))) continue;
+        if (f.Item == 0 || !(f.Sheet == sheetId || (f.Sheet == 0 && oneSheet))) continue;
         if (const Item* item = session.Items().ById(f.Item)) found.push_back({&f, item});
     }
     return found;
@@ -179,6 +179,8 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const
         painter.drawLine(QPointF(X(x1), Y(y1)), QPointF(X(x2), Y(y2)));
     });
     for (const auto& [figure, item] : itemFigures) {
+        // A count's markers are joined to nothing; they take the colour below.
+        if (figure->Kind == FigureKind::Count) continue;
         painter.setPen(QPen(ToQColor(item->Colour), 0.3 * pxPerMm));
         for (std::size_t i = 1; i < figure->Points.size(); ++i)
             painter.drawLine(QPointF(X(figure->Points[i - 1].X), Y(figure->Points[i - 1].Y)),
@@ -187,13 +189,21 @@ bool PrintPlanPage(Session& session, QPainter& painter, QPrinter& printer, const
     painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
     // A count's markers: crosses 2 mm across on paper, numbered.
     const double h = 1.0 * pxPerMm;
-    for (const auto& p : points) {
-        if (p.Marker == 0) continue;
+    const auto marker = [&](const TabletPoint& p, int number) {
         const QPointF at(X(p.X), Y(p.Y));
         painter.drawLine(at + QPointF(-h, -h), at + QPointF(h, h));
         painter.drawLine(at + QPointF(-h, h), at + QPointF(h, -h));
-        painter.drawText(at + QPointF(h, -h), QString::number(p.Marker));
+        painter.drawText(at + QPointF(h, -h), QString::number(number));
+    };
+    for (const auto& p : points)
+        if (p.Marker != 0) marker({p.X, p.Y}, p.Marker);
+    // A count item's markers over the black ones, in its colour.
+    for (const auto& [figure, item] : itemFigures) {
+        if (figure->Kind != FigureKind::Count) continue;
+        painter.setPen(QPen(ToQColor(item->Colour), 0.3 * pxPerMm));
+        for (std::size_t i = 0; i < figure->Points.size(); ++i) marker(figure->Points[i], static_cast<int>(i) + 1);
     }
+    painter.setPen(QPen(Qt::black, 0.3 * pxPerMm));
     for (const auto& p : points)
         if (p.End && p.Letter != 0)
             painter.drawText(QPointF(X(p.X), Y(p.Y)), QString::fromStdString(FigureName(p.Letter)));

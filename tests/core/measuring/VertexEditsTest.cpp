@@ -70,5 +70,54 @@ TEST_F(VertexEditsTest, CornersAreInsertedAndRemovedButAnOutlineKeepsThreeAndACr
     EXPECT_NE(std::find(A().Issues.begin(), A().Issues.end(), QualityIssue::SelfCrossing), A().Issues.end());
 }
 
+// A drag is live: every step moves the corner, the area and the totals, but only the drop writes the
+// history line and makes the one step Ctrl+Z takes back.
+TEST_F(VertexEditsTest, ADraggedCornerFollowsEveryStepAndTheDropIsOneEditAndOneUndo) {
+    Room();
+    const Figure before = A();
+    const Measurement totals = session->Measurements().Accumulated();
+    const auto points = Plan();
+    const std::string history = Text("TxtAHist");
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(session->DragVertex(2, {2100.0 + 50 * step, 1100}));
+        EXPECT_DOUBLE_EQ(*A().Area, 200 + 2.5 * step);
+        EXPECT_DOUBLE_EQ(session->Measurements().Accumulated().Area, totals.Area + 2.5 * step);
+        EXPECT_EQ(Text("TxtAHist"), history);
+    }
+    session->DropVertex();
+    EXPECT_EQ(Text("TxtAHist"), history + "edited A: 200.0 -> 225.0\r\n");
+    EXPECT_TRUE(session->Model().Enabled("MnuRedo") == false);
+
+    session->Command("MnuUndo");
+    EXPECT_EQ(*A().Area, *before.Area);
+    EXPECT_EQ(A().Length, before.Length);
+    EXPECT_EQ(session->Measurements().Accumulated().Area, totals.Area);
+    EXPECT_EQ(Plan(), points);
+    EXPECT_TRUE(session->Model().Enabled("MnuRedo"));
+    session->Command("MnuRedo");
+    EXPECT_DOUBLE_EQ(*A().Area, 225);
+    EXPECT_FALSE(session->Model().Enabled("MnuRedo"));
+}
+
+// The plus-or-minus of a reshaped figure is that of the same shape traced afresh, and Undo gives the
+// old one back.
+TEST_F(VertexEditsTest, TheReshapedFiguresPlusMinusIsThatOfItsNewShape) {
+    Room();
+    const FigureUncertainty was = A().Uncertainty;
+    ASSERT_TRUE(was.Area);
+    ASSERT_TRUE(session->MoveVertex(2, {2600, 1100}));
+    session->SelectFigure(0);
+    Outline({{100, 3100}, {2100, 3100}, {2600, 4100}, {100, 4100}}); // B: the same trapezium
+    const FigureUncertainty traced = session->Figures().FindLetter('B')->Uncertainty;
+    ASSERT_TRUE(A().Uncertainty.Area && traced.Area);
+    EXPECT_NE(*A().Uncertainty.Area, *was.Area);
+    EXPECT_NEAR(*A().Uncertainty.Area, *traced.Area, 1e-12 * *traced.Area);
+    EXPECT_NEAR(A().Uncertainty.Length, traced.Length, 1e-12 * traced.Length);
+
+    session->SelectFigure('A');
+    session->Command("MnuUndo");
+    EXPECT_EQ(*A().Uncertainty.Area, *was.Area);
+}
+
 } // namespace
 } // namespace kestrava::testing

@@ -123,5 +123,24 @@ TEST_F(ItemColoursTest, AnAreaItemsChoiceDecidesWhetherCutOutEdgesAddToTheLength
     }
 }
 
+// A count item's markers are drawn in its colour, each cross with its number; they stay joined to
+// nothing, and stay in the colour after another item (or none) is chosen.
+TEST_F(ItemColoursTest, ACountItemsMarkersAreDrawnInItsColour) {
+    Started();
+    const int doors = AddItem("Doors", ItemKind::Count, Orange);
+    session->ChooseItem(doors);
+    for (int i = 0; i < 3; ++i) Click(300 + 400 * i, 500);
+    session->KeyDown(13, 0);
+    ASSERT_EQ(session->Figures().Count(), 1);
+    const std::vector<Op> ops = Redrawn();
+    EXPECT_EQ(Lines(ops, Orange), 6u); // two strokes a cross, none between the markers
+    std::vector<std::string> numbers;
+    for (const Op& o : ops)
+        if (o.K == Op::Text && o.Colour == Orange) numbers.push_back(o.Str);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
+    session->ChooseItem(0);
+    EXPECT_EQ(Lines(Redrawn(), Orange), 6u);
+}
+
 } // namespace
 } // namespace kestrava::testing

@@ -58,7 +58,8 @@ TEST_F(ItemsTest, EachNewFigureTakesTheCurrentItem) {
 }
 
 // Delete Item: its figures, and those whose deletion can be undone, go back to no item; the others keep
-// theirs. An edit the book refuses changes nothing.
+// theirs. An edit the book refuses changes nothing. Undo takes back the item's deletion first (its
+// figures, the deleted one too, are its again), then the figure's; Redo makes both again.
 TEST_F(ItemsTest, DeletingAnItemLeavesItsFiguresWithNoItem) {
     Started();
     const int screed = AddItem("Screed", ItemKind::Area);
@@ -82,8 +83,22 @@ TEST_F(ItemsTest, DeletingAnItemLeavesItsFiguresWithNoItem) {
     EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{0, tiles}));
     EXPECT_EQ(session->Items().Current(), tiles);
     session->Command("MnuUndo");
+    ASSERT_NE(session->Items().ById(screed), nullptr);
+    EXPECT_EQ(session->Items().ById(screed)->Name, "Screed");
+    EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{screed, tiles}));
+    session->Command("MnuUndo");
     ASSERT_EQ(session->Figures().Count(), 3);
-    EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{0, 0, tiles}));
+    EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{screed, screed, tiles}));
+
+    session->Command("MnuRedo");
+    EXPECT_EQ(session->Figures().Count(), 2);
+    session->Command("MnuRedo");
+    EXPECT_EQ(session->Items().ById(screed), nullptr);
+    EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{0, tiles}));
+    EXPECT_FALSE(session->Model().Enabled("MnuRedo"));
+    session->Command("MnuUndo");
+    session->Command("MnuUndo");
+    EXPECT_EQ(ItemsOfFigures(), (std::vector<int>{screed, screed, tiles}));
 }
 
 // The job keeps its items, the current one and each figure's item; a job without items is written as it

@@ -173,6 +173,8 @@ TEST_F(MainWindowTest, MenuItemsAtLoadWithDefaultSettings) {
         {"MnuAdd", "&Add to Accumulators", "Ctrl+A", 11, false, true},
         {"MnuSubtract", "&Subtract From Accumulators", "Ctrl+S", 11, false, true},
         {"MnuResetAccum", "&Reset Accumulators", "", 11, false, true},
+        {"MnuUndo", "&Undo", "Ctrl+Z", 0, false, true},
+        {"MnuRedo", "&Redo", "Ctrl+Y", 0, false, false}, // nothing to make again yet
         {"MnuTablet", "&Tablet Configuration...", "", 17, false, true},
         {"MnuTabletReset", "&Reset Tablet", "", 0, false, false},
         {"MnuDepth", "&Depth or Interval...", "", 9, false, true},

@@ -786,6 +786,7 @@ TEST_F(TakeoffTest, ACountOfSevenDoorsReadsSevenInTheListTheCsvAndTheReport) {
     Item doors;
     doors.Name = "Doors D1";
     doors.Kind = ItemKind::Count;
+    doors.Colour = {230, 120, 0};
     S().ChooseItem(S().AddItem(doors).Id);
     for (int i = 0; i < 7; ++i) Click(200 + 300 * i, 1500);
     QTest::keyClick(window_.get(), Qt::Key_Return);
@@ -815,6 +816,35 @@ TEST_F(TakeoffTest, ACountOfSevenDoorsReadsSevenInTheListTheCsvAndTheReport) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\bA\\s+Doors D1\\s+count\\s+7\\s+n/a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Doors D1\\s+count\\s+7\\b")))) << text.toStdString();
+    // The plan page draws the markers in the item's colour and names it in its legend.
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Doors D1"))) << pages.last().toStdString();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                              QStringLiteral("-f"), QString::number(pages.size()), QStringLiteral("-singlefile"),
+                                              QDir(Path("reports")).filePath(pdfs[0]), Path("doors-page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(Path("doors-page.png"));
+    ASSERT_FALSE(page.isNull());
+    // Pixels of the colour above the scale bar (the first row with a long dark run), so that the
+    // legend's swatch below it does not count.
+    int bar = page.height();
+    for (int y = 0; y < page.height() && bar == page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width() && bar == page.height(); ++x) {
+            run = page.pixelColor(x, y).lightness() < 80 ? run + 1 : 0;
+            if (run > page.width() / 10) bar = y;
+        }
+    }
+    ASSERT_LT(bar, page.height()) << "no scale bar on the plan page";
+    int coloured = 0;
+    for (int y = 0; y < bar; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            coloured += std::abs(c.red() - 230) < 50 && std::abs(c.green() - 120) < 50 && c.blue() < 80 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 7) << "the markers are not in the item's colour";
 }
 
 TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
