@@ -39,6 +39,8 @@ const char* const Usage =
     "  -h, --help      show this text and end\n"
     "  --version       show the version and end\n"
     "  --              take every argument after it as a FILE\n"
+    "  -platform NAME, -display DISPLAY, -style NAME, -session ID, -reverse\n"
+    "                  the window system's own options, as every Qt program takes them\n"
     "\n"
     "Without --ini the settings file is $KESTRAVA_INI when set, else\n"
     "$XDG_CONFIG_HOME/kestrava/Kestrava.Ini (~/.config/kestrava/Kestrava.Ini).\n"

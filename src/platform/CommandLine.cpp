@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 
 namespace kestrava {
@@ -16,6 +17,17 @@ struct ValueOption {
 
 constexpr ValueOption ValueOptions[] = {
     {"--ini", Takes::Ini}, {"--drawing", Takes::Drawing}, {"--job", Takes::Job}};
+
+// The window system's own options, which the application object takes from the same arguments: a
+// session manager restarts the program with -session, a user may choose -platform or -style.
+constexpr std::string_view WindowSystemValueOptions[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-display", "-session", "-style",
+    "-stylesheet", "-qwindowgeometry", "-qwindowtitle", "-qwindowicon"};
+constexpr std::string_view WindowSystemFlags[] = {"-reverse"};
+
+template <std::size_t N> bool Among(const std::string_view (&names)[N], const std::string& arg) {
+    return std::find(std::begin(names), std::end(names), arg) != std::end(names);
+}
 
 void Put(CommandLine& line, Takes what, const std::string& value) {
     // The settings file is chosen by SettingsPath from the same arguments; here it only needs its value.
@@ -72,6 +84,15 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
             if (known) break;
         }
         if (known) continue;
+        if (Among(WindowSystemFlags, arg)) continue;
+        if (Among(WindowSystemValueOptions, arg)) {
+            if (i + 1 >= args.size()) {
+                line.Error = "option '" + arg + "' requires an argument";
+                return line;
+            }
+            ++i;
+            continue;
+        }
         // "-" alone is a file name by custom (standard input), not an option; we have no use for it.
         if (arg.size() > 1 && arg[0] == '-') {
             line.Error = "unrecognised option '" + arg + "'";

@@ -6,6 +6,8 @@ namespace kestrava {
 
 // What the program was asked to do at start, read from its arguments (without the program's name).
 // Options: --ini PATH, --drawing FILE, --job FILE (each also as --name=VALUE), --help (-h), --version.
+// The window system's own options (-session ID, -platform NAME, -style NAME, ...) are passed over: the
+// application object reads them.
 // An argument that is not an option is a file to open: a job when it ends in ".kestrava" (in any case),
 // a drawing otherwise, so that a file manager can hand over either with a bare file name. After "--"
 // every argument is such a file. The first argument that cannot be read ends the reading: Error then

@@ -54,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "unrecognised option '--jobs'"},
         LineCase{"UnknownShortOption", {"-v"}, Answer::None, {}, {}, "unrecognised option '-v'"},
         LineCase{"UnknownOptionWithValue", {"--ini-file=x"}, Answer::None, {}, {}, "unrecognised option '--ini-file=x'"},
+        // The window system's options are its own: a session manager restarts the program with -session.
+        LineCase{"WindowSystemOptionsArePassedOver",
+                 {"-session", "10d3f-1", "-platform", "xcb", "-reverse", "-style", "Fusion", "a.kestrava"},
+                 Answer::None, {}, {"a.kestrava"}, ""},
+        LineCase{"WindowSystemOptionWithoutItsValue", {"-session"}, Answer::None, {}, {},
+                 "option '-session' requires an argument"},
         LineCase{"OptionWithoutItsValue", {"a.kestrava", "--drawing"}, Answer::None, {}, {"a.kestrava"},
                  "option '--drawing' requires an argument"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
