@@ -162,6 +162,7 @@ TEST(ContentLinesTest, CurvesAreFlattenedWithinTheToleranceAndOnlyTheirOwnEndsAr
 TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
     const std::string big(400, '9'); // a number past any double
     const std::string huge = "1" + std::string(308, '0'); // a double, but ten times it is not
+    const std::string far = "1" + std::string(18, '0');
 
     struct BadCase {
         const char* Name;
@@ -179,6 +180,9 @@ TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
         {"points past any double once placed", InMm("10 0 0 10 0 0 cm " + huge + " 0 m 0 0 l 1 1 m 2 2 l S"), 1, "numbers too large"},
         {"a line from beyond one side to beyond the other", InMm("-" + huge + " 10 m " + huge + " 10 l 1 1 m 2 2 l S"), 1,
          "numbers too large"},
+        // Flattened into the most pieces, of which only the first and the last come back onto the sheet.
+        {"a curve whose pieces would be more than an int counts", InMm("0 0 m 0 " + far + " " + far + " 0 10 10 c S"), 2,
+         ""},
         {"more Q than q", InMm("Q Q Q 10 10 m 20 20 l S"), 1, ""},
         {"an unclosed string", InMm("10 10 m 20 20 l S (never closed"), 1, ""},
         {"an unclosed array and dictionary", InMm("10 10 m 20 20 l S [ << /A"), 1, ""},

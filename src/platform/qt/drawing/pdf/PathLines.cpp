@@ -152,9 +152,9 @@ void PathLines::Curve(Point p1, Point p2, Point p3) {
     const double d = std::max(std::hypot(p0.X - 2 * p1.X + p2.X, p0.Y - 2 * p1.Y + p2.Y),
                               std::hypot(p1.X - 2 * p2.X + p3.X, p1.Y - 2 * p2.Y + p3.Y));
     constexpr int MostPieces = 256;
-    int pieces = MostPieces;
-    if (std::isfinite(d))
-        pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * d / CurveToleranceMm))), 1, MostPieces);
+    // Clamped before it is a whole number: a curve far out needs more than an int holds.
+    const double wanted = std::ceil(std::sqrt(0.75 * d / CurveToleranceMm));
+    const int pieces = std::isfinite(wanted) && wanted < MostPieces ? std::max(1, static_cast<int>(wanted)) : MostPieces;
     Point from = p0;
     for (int i = 1; i <= pieces; ++i) {
         Point to = p3;
