@@ -163,6 +163,7 @@ TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
     const std::string big(400, '9'); // a number past any double
     const std::string huge = "1" + std::string(308, '0'); // a double, but ten times it is not
     const std::string far = "1" + std::string(18, '0');
+    const std::string far30 = "1" + std::string(30, '0');
 
     struct BadCase {
         const char* Name;
@@ -175,14 +176,16 @@ TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
         {"a number too large for a double", InMm(big + " 0 m 10 10 m 20 20 l S"), 1, "2 errors in its content"},
         {"l before any m", InMm("20 20 l 10 10 m 20 20 l S"), 1, ""},
         {"Do with no name", InMm("Do 10 10 m 20 20 l S"), 1, "an error in its content"},
-        {"a matrix of no finite size", InMm(huge + " 0 0 " + huge + " 0 0 cm " + huge + " 0 0 1 0 0 cm 0 0 m 1 1 l S"), 1,
-         ""},
+        {"a matrix of no finite size, after one that places points too far",
+         InMm(huge + " 0 0 " + huge + " 0 0 cm " + huge + " 0 0 1 0 0 cm 0 0 m 1 1 l S"), 0, "an error in its content"},
         {"points past any double once placed", InMm("10 0 0 10 0 0 cm " + huge + " 0 m 0 0 l 1 1 m 2 2 l S"), 1, "numbers too large"},
         {"a line from beyond one side to beyond the other", InMm("-" + huge + " 10 m " + huge + " 10 l 1 1 m 2 2 l S"), 1,
          "numbers too large"},
-        // Flattened into the most pieces, of which only the first and the last come back onto the sheet.
-        {"a curve whose pieces would be more than an int counts", InMm("0 0 m 0 " + far + " " + far + " 0 10 10 c S"), 2,
-         ""},
+        // Flattened into the most pieces (not one, as an int count overflowed gave), all too far to place.
+        {"a curve whose pieces would be more than an int counts", InMm("0 0 m 0 " + far + " " + far + " 0 10 10 c S"), 0,
+         "256 lines with numbers too large"},
+        {"a line from far beyond the sheet, whose cut would be lost in rounding", InMm("-" + far30 + " 0 m 737 0 l 1 1 m 2 2 l S"),
+         1, "numbers too large"},
         {"more Q than q", InMm("Q Q Q 10 10 m 20 20 l S"), 1, ""},
         {"an unclosed string", InMm("10 10 m 20 20 l S (never closed"), 1, ""},
         {"an unclosed array and dictionary", InMm("10 10 m 20 20 l S [ << /A"), 1, ""},

@@ -94,7 +94,9 @@ PathLines::Point PathLines::Sheet(double x, double y) const {
 
 void PathLines::Add(Point from, Point to, std::uint8_t flags) {
     if (full_) return;
-    if (!std::isfinite(from.X) || !std::isfinite(from.Y) || !std::isfinite(to.X) || !std::isfinite(to.Y)) {
+    // Beyond that a line's cut at the sheet's edge is lost in the rounding of its far end.
+    const auto placeable = [](Point p) { return std::abs(p.X) <= FarthestMm && std::abs(p.Y) <= FarthestMm; };
+    if (!placeable(from) || !placeable(to)) {
         ++notFinite_;
         return;
     }
@@ -202,11 +204,9 @@ void PathLines::Keep(const DrawnSegment& s) {
     if (t1 == 1) cut.Flags |= s.Flags & DrawnSegment::FinishIsEnd;
     if (t0 == 0) cut.X0 = s.X0, cut.Y0 = s.Y0;
     if (t1 == 1) cut.X1 = s.X1, cut.Y1 = s.Y1;
-    // A piece longer than any double is cut into numbers that are not.
-    if (!std::isfinite(cut.X0) || !std::isfinite(cut.Y0) || !std::isfinite(cut.X1) || !std::isfinite(cut.Y1)) {
-        ++notFinite_;
-        return;
-    }
+    // What rounding puts a hair past the edge is on it.
+    cut.X0 = std::clamp(cut.X0, 0.0, widthMm_), cut.X1 = std::clamp(cut.X1, 0.0, widthMm_);
+    cut.Y0 = std::clamp(cut.Y0, 0.0, heightMm_), cut.Y1 = std::clamp(cut.Y1, 0.0, heightMm_);
     if (cut.X0 != cut.X1 || cut.Y0 != cut.Y1) out_.Segments.push_back(cut);
 }
 

@@ -46,7 +46,8 @@ public:
 
     // Whether MostDrawnSegments have been kept: the rest is not.
     bool Full() const { return full_; }
-    // Pieces left out because a number or the matrix was not finite, and saves past the most kept.
+    // Pieces left out because a number or the matrix was not finite, or an end lies farther than
+    // FarthestMm from the sheet's corner.
     std::size_t NotFinite() const { return notFinite_; }
     // Pieces left out because saves past the most kept were restored after the matrix changed: where
     // they lie is not known.
@@ -56,6 +57,8 @@ public:
 
     // Saved states at most; deeper saves are counted and their restores matched.
     static constexpr std::size_t MostSaves = 4096;
+    // 1000 km: a double keeps a point there to 2e-7 mm, so the line is cut at the sheet's edge as exactly.
+    static constexpr double FarthestMm = 1e9;
     // Largest gap between a flattened curve and its pieces, in sheet millimetres.
     static constexpr double CurveToleranceMm = 0.01;
 
