@@ -1,7 +1,7 @@
 // The lines of an A0 page of one million segments (half of them single lines, half the sides of
 // rectangles, as a plan's walls and rooms are drawn, in a deflated stream as a CAD program writes it)
 // read from its file on the calling thread, as the worker does; then the same content split into its
-// parts: qpdf's tokenizer alone, and the whole reading of the content already decoded. "peak_MB" is the
+// parts: qpdf's tokenizer alone, its content parser alone, and the whole reading of the content already decoded. "peak_MB" is the
 // process's peak resident memory above what it held before the reading (Linux resets the mark on
 // request), "segments" what was read. A plain grid of the end and mid points (10 mm cells) estimates
 // what an index adds.
@@ -137,6 +137,29 @@ void BM_TokenizeOnly(benchmark::State& state) {
     state.counters["tokens"] = static_cast<double>(tokens);
 }
 BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// qpdf's own content parser, which makes an object of every operand, for comparison with its tokenizer.
+void BM_ParseContentStreamOnly(benchmark::State& state) {
+    const std::string& content = ThePage().Content;
+    struct Count : QPDFObjectHandle::ParserCallbacks {
+        std::size_t Operators = 0;
+        void handleObject(QPDFObjectHandle object) override {
+            if (object.isOperator()) ++Operators;
+        }
+        void handleEOF() override {}
+    };
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, content);
+    std::size_t operators = 0;
+    for (auto _ : state) {
+        Count count;
+        QPDFObjectHandle::parseContentStream(stream, &count);
+        operators = count.Operators;
+    }
+    state.counters["operators"] = static_cast<double>(operators);
+}
+BENCHMARK(BM_ParseContentStreamOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ReadDecodedContent(benchmark::State& state) {
     const std::string& content = ThePage().Content;
