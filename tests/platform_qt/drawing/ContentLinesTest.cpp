@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,6 +218,15 @@ TEST(ContentLinesTest, SavesPastTheMostKeptLeaveOutOnlyLinesWhosePlaceIsNotKnown
     ExpectSegments(lines, {{0, 292, 10, 292, Line}, {0, 297, 20, 297, Line}, {0, 277, 10, 277, Line}}, "deep saves");
     ASSERT_EQ(lines.Notes.size(), 1u);
     EXPECT_NE(lines.Notes[0].find("a line drawn there cannot be placed"), std::string::npos) << lines.Notes[0];
+}
+
+TEST(ContentLinesTest, ASetCancelStopsTheReadingEarly) {
+    std::string content;
+    for (int i = 0; i < 20000; ++i) content += "0 0 m 72 72 l S\n";
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(ReadContentLines(content, QPDFObjectHandle(), A3(), &cancel).Segments.size(), 20000u);
+    cancel = true;
+    EXPECT_LT(ReadContentLines(content, QPDFObjectHandle(), A3(), &cancel).Segments.size(), 1000u);
 }
 
 } // namespace

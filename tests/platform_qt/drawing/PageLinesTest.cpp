@@ -188,12 +188,15 @@ TEST_F(PageLinesTest, FormsDrawingThemselvesOrTooDeepOrDamagedAreLeftOutWithANot
         for (int k = 0; k < 10; ++k) content += " /F" + std::to_string(i + 1) + " Do";
         fan.push_back({"F" + std::to_string(i), content, ""});
     }
+    // Each drawing counts against the page's budget besides its few bytes, so the reading stops long
+    // before the most lines a page keeps.
     FormsPage fanOut(fan);
-    ContentLimits limits;
-    limits.MostContentBytes = 1 << 20;
-    const DrawnLines overBudget = fanOut.Read("/F0 Do", limits);
+    const ContentLimits limits;
+    const DrawnLines overBudget = fanOut.Read("/F0 Do");
     EXPECT_TRUE(HasNote(overBudget, "too many times over"));
+    EXPECT_FALSE(HasNote(overBudget, "more than 2000000 lines"));
     EXPECT_GT(overBudget.Segments.size(), 0u);
+    EXPECT_LE(overBudget.Segments.size(), limits.MostContentBytes / limits.FormDrawBytes);
 }
 
 TEST_F(PageLinesTest, MoreLinesThanThePageKeepsAreLeftOutWithANote) {

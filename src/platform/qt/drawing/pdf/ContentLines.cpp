@@ -241,6 +241,7 @@ void Walker::DrawForm(const std::string& name, QPDFObjectHandle resources, int d
     }
     // A form without resources of its own uses those of what draws it.
     QPDFObjectHandle own = form.getDict().getKey("/Resources");
+    bytesRead_ += limits_.FormDrawBytes;
     drawing_.insert(id);
     const std::size_t level = lines_.Save();
     // A path is not carried into a form, nor out of one.

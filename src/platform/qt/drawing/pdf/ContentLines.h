@@ -14,9 +14,12 @@ namespace kestrava {
 struct ContentLimits {
     // Forms drawn within forms, at most.
     int MostFormDepth = 32;
-    // Bytes of content read at most, counting a form each time it is drawn: a page whose forms draw
-    // each other many times over holds nothing a user can take off.
-    std::size_t MostContentBytes = std::size_t{512} << 20;
+    // Bytes of content read at most, counting a form each time it is drawn, and each drawing of a form
+    // as FormDrawBytes more (what it costs besides its content, about as much as reading that many
+    // bytes): a page whose forms draw each other many times over holds nothing a user can take off.
+    // With them a page is read in a few seconds at most.
+    std::size_t MostContentBytes = std::size_t{256} << 20;
+    std::size_t FormDrawBytes = 512;
 };
 
 // The lines a page's content draws, on its sheet: `content` is the page's content (its streams one
