@@ -187,6 +187,8 @@ TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
          "256 lines with numbers too large"},
         {"a line from far beyond the sheet, whose cut would be lost in rounding", InMm("-" + far30 + " 0 m 737 0 l 1 1 m 2 2 l S"),
          1, "numbers too large"},
+        {"a fill closing back to a start too far to place", InMm("10 0 0 10 0 0 cm -" + huge + " 0 m 1 1 l 2 1 l f"), 1,
+         "numbers too large"},
         {"more Q than q", InMm("Q Q Q 10 10 m 20 20 l S"), 1, ""},
         {"an unclosed string", InMm("10 10 m 20 20 l S (never closed"), 1, ""},
         {"an unclosed array and dictionary", InMm("10 10 m 20 20 l S [ << /A"), 1, ""},

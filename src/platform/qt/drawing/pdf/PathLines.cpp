@@ -92,29 +92,41 @@ PathLines::Point PathLines::Sheet(double x, double y) const {
     return {ctm_.A * x + ctm_.C * y + ctm_.E, ctm_.B * x + ctm_.D * y + ctm_.F};
 }
 
-void PathLines::Add(Point from, Point to, std::uint8_t flags) {
-    if (full_) return;
+bool PathLines::Usable(Point from, Point to) {
     // Beyond that a line's cut at the sheet's edge is lost in the rounding of its far end.
     const auto placeable = [](Point p) { return std::abs(p.X) <= FarthestMm && std::abs(p.Y) <= FarthestMm; };
     if (!placeable(from) || !placeable(to)) {
         ++notFinite_;
-        return;
+        return false;
     }
-    if (from.X == to.X && from.Y == to.Y) return; // a dot has no line to snap to
+    if (from.X == to.X && from.Y == to.Y) return false; // a dot has no line to snap to
     if (deepUnknown_) {
         ++notPlaced_;
-        return;
+        return false;
     }
-    if (out_.Segments.size() + path_.size() >= MostDrawnSegments) {
+    return true;
+}
+
+void PathLines::Add(Point from, Point to, std::uint8_t flags) {
+    if (full_ || !Usable(from, to)) return;
+    if (out_.Segments.size() + path_.size() + closers_.size() >= MostDrawnSegments) {
         full_ = true;
         return;
     }
     path_.push_back({from.X, from.Y, to.X, to.Y, flags});
 }
 
+void PathLines::AddCloser() {
+    if (!hasCurrent_ || full_ || !Usable(current_, start_)) return;
+    if (out_.Segments.size() + path_.size() + closers_.size() >= MostDrawnSegments) {
+        full_ = true;
+        return;
+    }
+    closers_.push_back({current_.X, current_.Y, start_.X, start_.Y, Ends | DrawnSegment::Straight});
+}
+
 void PathLines::MoveTo(double x, double y) {
-    if (hasCurrent_ && (current_.X != start_.X || current_.Y != start_.Y))
-        closers_.push_back({current_.X, current_.Y, start_.X, start_.Y, Ends | DrawnSegment::Straight});
+    AddCloser();
     start_ = current_ = Sheet(x, y);
     hasCurrent_ = true;
 }
@@ -211,18 +223,11 @@ void PathLines::Keep(const DrawnSegment& s) {
 }
 
 void PathLines::Paint(bool stroke, bool fill) {
-    if (fill && hasCurrent_ && (current_.X != start_.X || current_.Y != start_.Y))
-        closers_.push_back({current_.X, current_.Y, start_.X, start_.Y, Ends | DrawnSegment::Straight});
+    if (fill) AddCloser();
     if (stroke || fill) {
         for (const DrawnSegment& s : path_) Keep(s);
         if (fill)
-            for (const DrawnSegment& s : closers_) {
-                if (out_.Segments.size() >= MostDrawnSegments) {
-                    full_ = true;
-                    break;
-                }
-                Keep(s);
-            }
+            for (const DrawnSegment& s : closers_) Keep(s);
     }
     Discard();
 }

@@ -67,7 +67,11 @@ private:
         double X = 0, Y = 0;
     };
     Point Sheet(double x, double y) const;
+    // Whether a piece can be kept: both ends placeable, of some length, where the matrix is known.
+    bool Usable(Point from, Point to);
     void Add(Point from, Point to, std::uint8_t flags);
+    // The piece that closes the open subpath, kept aside for a fill.
+    void AddCloser();
     // A cubic curve from the current point, its points on the sheet, flattened.
     void Curve(Point p1, Point p2, Point p3);
     void Keep(const DrawnSegment& segment);
