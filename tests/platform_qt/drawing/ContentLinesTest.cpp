@@ -175,7 +175,7 @@ TEST(ContentLinesTest, BadContentIsReadAsFarAsItCanBeAndSaysSo) {
         {"an operand missing", InMm("10 10 m 20 l 30 30 l S"), 1, "an error in its content"},
         {"a name where a number goes", InMm("10 10 m /X 20 l 30 30 l S"), 1, "an error in its content"},
         {"a number too large for a double", InMm(big + " 0 m 10 10 m 20 20 l S"), 1, "2 errors in its content"},
-        {"l before any m", InMm("20 20 l 10 10 m 20 20 l S"), 1, ""},
+        {"l before any m", InMm("20 20 l 10 10 m 20 20 l S"), 1, "an error in its content"},
         {"Do with no name", InMm("Do 10 10 m 20 20 l S"), 1, "an error in its content"},
         {"a matrix of no finite size, after one that places points too far",
          InMm(huge + " 0 0 " + huge + " 0 0 cm " + huge + " 0 0 1 0 0 cm 0 0 m 1 1 l S"), 0, "an error in its content"},

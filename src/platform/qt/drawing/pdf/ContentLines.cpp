@@ -258,8 +258,10 @@ void Walker::WriteNotes(std::vector<std::string>& notes) const {
     const auto count = [](std::size_t n, const char* one, const char* many) {
         return n == 1 ? std::string(one) : std::to_string(n) + " " + many;
     };
-    if (contentErrors_ > 0)
-        notes.push_back("The page's drawing has " + count(contentErrors_, "an error", "errors") +
+    // A path operator without a current point is an error of the content as well.
+    const std::size_t errors = contentErrors_ + lines_.WithoutStart();
+    if (errors > 0)
+        notes.push_back("The page's drawing has " + count(errors, "an error", "errors") +
                         " in its content: what could not be read is left out of its lines.");
     if (selfDrawing_ > 0) notes.push_back("A form on the page draws itself: it is drawn once.");
     if (tooDeep_ > 0)

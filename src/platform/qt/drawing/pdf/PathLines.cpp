@@ -79,10 +79,7 @@ void PathLines::RestoreTo(std::size_t depth) {
 
 bool PathLines::Concat(const PdfMatrix& m) {
     const PdfMatrix next = Then(m, ctm_);
-    if (!IsFinite(next)) {
-        ++notFinite_;
-        return false;
-    }
+    if (!IsFinite(next)) return false;
     ctm_ = next;
     if (deepSaves_ > 0) deepChanged_ = true;
     return true;

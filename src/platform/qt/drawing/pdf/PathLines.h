@@ -46,8 +46,8 @@ public:
 
     // Whether MostDrawnSegments have been kept: the rest is not.
     bool Full() const { return full_; }
-    // Pieces left out because a number or the matrix was not finite, or an end lies farther than
-    // FarthestMm from the sheet's corner.
+    // Pieces left out because an end is not finite or lies farther than FarthestMm from the sheet's
+    // corner.
     std::size_t NotFinite() const { return notFinite_; }
     // Pieces left out because saves past the most kept were restored after the matrix changed: where
     // they lie is not known.
