@@ -13,9 +13,6 @@ namespace kestrava {
 
 namespace {
 
-bool Number(QPDFObjectHandle value, double& out) { return PdfNumber(value, out); }
-bool Box(QPDFObjectHandle value, PdfBox& out) { return PdfRectangle(value, out); }
-
 std::string Text(QPDFObjectHandle value) {
     return value.isString() ? value.getUTF8Value() : std::string();
 }
@@ -23,7 +20,7 @@ std::string Text(QPDFObjectHandle value) {
 // What a viewport says; a part that is not there or of the wrong kind stays empty.
 PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
     PdfViewport viewport;
-    boxOk = Box(entry.getKey("/BBox"), viewport.BBox);
+    boxOk = PdfRectangle(entry.getKey("/BBox"), viewport.BBox);
     viewport.Name = Text(entry.getKey("/Name"));
     QPDFObjectHandle measure = entry.getKey("/Measure");
     if (!measure.isDictionary()) return viewport;
@@ -36,7 +33,7 @@ PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
     if (formats.isArray() && formats.getArrayNItems() > 0) {
         QPDFObjectHandle first = formats.getArrayItem(0);
         if (first.isDictionary()) {
-            viewport.HasFactor = Number(first.getKey("/C"), viewport.Factor);
+            viewport.HasFactor = PdfNumber(first.getKey("/C"), viewport.Factor);
             viewport.Unit = Text(first.getKey("/U"));
         }
     }
