@@ -222,6 +222,17 @@ TEST(ContentLinesTest, SavesPastTheMostKeptLeaveOutOnlyLinesWhosePlaceIsNotKnown
     EXPECT_NE(lines.Notes[0].find("a line drawn there cannot be placed"), std::string::npos) << lines.Notes[0];
 }
 
+TEST(ContentLinesTest, ContentPastTheBudgetIsLeftOutAndWhatCameBeforeKept) {
+    std::string content;
+    for (int i = 0; i < 20; ++i) content += "0 0 m 72 0 l S\n"; // 15 bytes a line
+    ContentLimits limits;
+    limits.MostContentBytes = 100;
+    const DrawnLines lines = ReadContentLines(content, QPDFObjectHandle(), A3(), nullptr, limits);
+    EXPECT_EQ(lines.Segments.size(), 6u);
+    ASSERT_EQ(lines.Notes.size(), 1u);
+    EXPECT_EQ(lines.Notes[0], "The page's content, with the forms it draws, is more than 0 MB to read: the rest of its lines is left out.");
+}
+
 TEST(ContentLinesTest, ASetCancelStopsTheReadingEarly) {
     std::string content;
     for (int i = 0; i < 20000; ++i) content += "0 0 m 72 72 l S\n";

@@ -193,7 +193,7 @@ TEST_F(PageLinesTest, FormsDrawingThemselvesOrTooDeepOrDamagedAreLeftOutWithANot
     FormsPage fanOut(fan);
     const ContentLimits limits;
     const DrawnLines overBudget = fanOut.Read("/F0 Do");
-    EXPECT_TRUE(HasNote(overBudget, "too many times over"));
+    EXPECT_TRUE(HasNote(overBudget, "is more than 256 MB to read"));
     EXPECT_FALSE(HasNote(overBudget, "more than 2000000 lines"));
     EXPECT_GT(overBudget.Segments.size(), 0u);
     EXPECT_LE(overBudget.Segments.size(), limits.MostContentBytes / limits.FormDrawBytes);

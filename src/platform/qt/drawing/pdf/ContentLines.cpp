@@ -115,13 +115,16 @@ bool Walker::Numbers(int count, double* out) {
 }
 
 void Walker::Walk(const std::string& data, QPDFObjectHandle resources, int depth) {
-    bytesRead_ += data.size() + 1;
-    if (bytesRead_ > limits_.MostContentBytes) {
-        overBudget_ = stopped_ = true;
-        return;
+    // What is left of the budget is read, and no more.
+    const std::size_t left = bytesRead_ < limits_.MostContentBytes ? limits_.MostContentBytes - bytesRead_ : 0;
+    std::size_t size = data.size();
+    if (size >= left) {
+        size = left;
+        overBudget_ = true;
     }
+    bytesRead_ += size + 1;
     // qpdf reads the bytes where they are.
-    Buffer buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
+    Buffer buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), size);
     auto input = std::make_shared<BufferInputSource>("content", &buffer, false);
     QPDFTokenizer tokenizer;
     tokenizer.allowEOF();
@@ -134,7 +137,9 @@ void Walker::Walk(const std::string& data, QPDFObjectHandle resources, int depth
         }
         const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
         switch (token.getType()) {
-        case QPDFTokenizer::tt_eof: return;
+        case QPDFTokenizer::tt_eof:
+            if (overBudget_) stopped_ = true;
+            return;
         case QPDFTokenizer::tt_integer:
         case QPDFTokenizer::tt_real: {
             Operand operand{true, 0};
@@ -280,7 +285,8 @@ void Walker::WriteNotes(std::vector<std::string>& notes) const {
         notes.push_back("The page draws more than " + std::to_string(MostDrawnSegments) +
                         " lines: those past them are left out.");
     if (overBudget_)
-        notes.push_back("The page's forms draw each other too many times over: the rest of its lines is left out.");
+        notes.push_back("The page's content, with the forms it draws, is more than " +
+                        std::to_string(limits_.MostContentBytes >> 20) + " MB to read: the rest of its lines is left out.");
 }
 
 } // namespace
