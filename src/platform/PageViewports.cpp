@@ -51,8 +51,8 @@ double MetresPerUnitLabel(const std::string& label) {
     return 0;
 }
 
-PageScales PageScalesOf(const PdfPageFrame& frame, const std::vector<PdfViewport>& viewports) {
-    PageScales scales;
+PageSheetTransform PageSheetTransformOf(const PdfPageFrame& frame) {
+    PageSheetTransform t;
     // What PDF shows is the crop box, within the media box.
     const PdfBox media = Normalised(frame.MediaBox);
     PdfBox crop = Normalised(frame.CropBox);
@@ -62,24 +62,60 @@ PageScales PageScalesOf(const PdfPageFrame& frame, const std::vector<PdfViewport
     const double cropWidth = crop.X1 - crop.X0, cropHeight = crop.Y1 - crop.Y0;
     const bool sideways = turn == 90 || turn == 270;
     if (!Finite(media) || !Finite(crop) || !(cropWidth > 0) || !(cropHeight > 0) || turn % 90 != 0 ||
-        !(frame.SheetWidthMm > 0) || !(frame.SheetHeightMm > 0)) {
+        !(frame.SheetWidthMm > 0) || !(frame.SheetHeightMm > 0))
+        return t;
+    // Millimetres of the sheet for one unit of user space, taken from the size the sheet is shown at, so
+    // that a user unit the PDF engine applies, or does not, is the same here.
+    const double k = (sideways ? frame.SheetHeightMm : frame.SheetWidthMm) / cropWidth;
+    const double width = cropWidth * k, height = cropHeight * k;
+    t.Usable = true;
+    t.MmPerUnit = k;
+    t.Turn = turn;
+    t.CropX0 = crop.X0;
+    t.CropY1 = crop.Y1;
+    t.UnturnedWidthMm = width;
+    t.UnturnedHeightMm = height;
+    t.WidthMm = sideways ? height : width;
+    t.HeightMm = sideways ? width : height;
+    const double x0 = crop.X0 * k, y1 = crop.Y1 * k;
+    struct Affine {
+        double A, B, C, D, E, F;
+    };
+    Affine m;
+    switch (turn) {
+    case 90: m = {0, k, k, 0, height - y1, -x0}; break;
+    case 180: m = {-k, 0, 0, k, width + x0, height - y1}; break;
+    case 270: m = {0, -k, -k, 0, y1, width + x0}; break;
+    default: m = {k, 0, 0, -k, -x0, y1}; break;
+    }
+    t.A = m.A, t.B = m.B, t.C = m.C, t.D = m.D, t.E = m.E, t.F = m.F;
+    return t;
+}
+
+void PageSheetTransform::Apply(double x, double y, double& sheetX, double& sheetY) const {
+    const double u = (x - CropX0) * MmPerUnit, v = (CropY1 - y) * MmPerUnit; // unturned, y down
+    switch (Turn) {
+    case 90: sheetX = UnturnedHeightMm - v, sheetY = u; break;
+    case 180: sheetX = UnturnedWidthMm - u, sheetY = UnturnedHeightMm - v; break;
+    case 270: sheetX = v, sheetY = UnturnedWidthMm - u; break;
+    default: sheetX = u, sheetY = v; break;
+    }
+}
+
+PageScales PageScalesOf(const PdfPageFrame& frame, const std::vector<PdfViewport>& viewports) {
+    PageScales scales;
+    const PageSheetTransform sheet = PageSheetTransformOf(frame);
+    if (!sheet.Usable) {
         if (!viewports.empty()) scales.Notes.push_back("The page's boxes cannot be used: its scales are left out.");
         return scales;
     }
-    // Millimetres of the sheet for one unit of user space, taken from the size the sheet is shown at, so
-    // that a user unit the PDF engine applies, or does not, is the same here.
-    const double mmPerUnit = (sideways ? frame.SheetHeightMm : frame.SheetWidthMm) / cropWidth;
-    const double width = cropWidth * mmPerUnit, height = cropHeight * mmPerUnit;
+    const double mmPerUnit = sheet.MmPerUnit;
     const auto toSheet = [&](double x, double y) -> SheetPoint {
-        const double u = (x - crop.X0) * mmPerUnit, v = (crop.Y1 - y) * mmPerUnit; // unturned, y down
-        switch (turn) {
-        case 90: return {height - v, u};
-        case 180: return {width - u, height - v};
-        case 270: return {v, width - u};
-        default: return {u, v};
-        }
+        SheetPoint p{};
+        sheet.Apply(x, y, p.X, p.Y);
+        return p;
     };
-    const double sheetWidth = sideways ? height : width, sheetHeight = sideways ? width : height;
+    const double sheetWidth = sheet.WidthMm, sheetHeight = sheet.HeightMm;
 
     int number = 0;
     for (const PdfViewport& viewport : viewports) {

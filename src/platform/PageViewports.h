@@ -18,6 +18,22 @@ struct PdfPageFrame {
     double SheetHeightMm = 0;
 };
 
+// How a page's user space (y up) lands on the sheet: millimetres, x right and y down from the sheet's
+// top-left corner, the crop box (within the media box) filling the sheet, turned clockwise by /Rotate.
+struct PageSheetTransform {
+    bool Usable = false;      // false when the boxes, the turn or the sheet's size cannot be used
+    double MmPerUnit = 0;     // sheet millimetres in one unit of user space
+    double WidthMm = 0, HeightMm = 0; // the sheet as shown
+    // The same as an affine map: sheet x = A x + C y + E, sheet y = B x + D y + F.
+    double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
+    void Apply(double x, double y, double& sheetX, double& sheetY) const;
+
+    int Turn = 0;                    // 0, 90, 180 or 270
+    double CropX0 = 0, CropY1 = 0;   // the crop box's left and top in user space
+    double UnturnedWidthMm = 0, UnturnedHeightMm = 0;
+};
+PageSheetTransform PageSheetTransformOf(const PdfPageFrame& frame);
+
 // One viewport of a page's /VP array as the file has it.
 struct PdfViewport {
     PdfBox BBox;

@@ -66,6 +66,35 @@ TEST(PageViewports, BoxesLandOnTheSheetAsItIsShownTurnedAndCropped) {
     }
 }
 
+// The page's map to the sheet as an affine map (what a page's lines are drawn through) is the same
+// map, for every turn and crop.
+TEST(PageViewports, TheSheetTransformAsAMatrixPlacesPointsAsItDoes) {
+    const struct {
+        int Rotate;
+        PdfBox Crop;
+    } cases[] = {{0, {0, 0, 1000, 500}}, {90, {0, 0, 1000, 500}}, {180, {50, 50, 950, 450}},
+                 {270, {50, 50, 950, 450}}, {-90, {0, 0, 1000, 500}}};
+    const double points[][2] = {{0, 0}, {1000, 500}, {123.25, 456.5}, {-40, 700}};
+    for (const auto& c : cases) {
+        const PageSheetTransform t = PageSheetTransformOf(Frame(c.Rotate, c.Crop));
+        ASSERT_TRUE(t.Usable) << c.Rotate;
+        for (const auto& p : points) {
+            double x = 0, y = 0;
+            t.Apply(p[0], p[1], x, y);
+            EXPECT_NEAR(t.A * p[0] + t.C * p[1] + t.E, x, 1e-9) << c.Rotate;
+            EXPECT_NEAR(t.B * p[0] + t.D * p[1] + t.F, y, 1e-9) << c.Rotate;
+        }
+        // The crop box's top-left corner as shown is the sheet's (0, 0).
+        const double corner[4][2] = {{c.Crop.X0, c.Crop.Y1}, {c.Crop.X0, c.Crop.Y0}, {c.Crop.X1, c.Crop.Y0}, {c.Crop.X1, c.Crop.Y1}};
+        const int turn = ((c.Rotate % 360) + 360) % 360;
+        double x = 1, y = 1;
+        t.Apply(corner[turn / 90][0], corner[turn / 90][1], x, y);
+        EXPECT_NEAR(x, 0, 1e-9) << c.Rotate;
+        EXPECT_NEAR(y, 0, 1e-9) << c.Rotate;
+    }
+    EXPECT_FALSE(PageSheetTransformOf(Frame(45)).Usable);
+}
+
 TEST(PageViewports, TheFactorAndItsUnitGiveTheScale) {
     const struct {
         double Factor;

@@ -1,5 +1,6 @@
 // Writes test drawings: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]
 //                     [--password TEXT] (a PDF that asks for TEXT before it opens)
+//                     [--lines] (a PDF of the four sheets of lines of LineSheets instead)
 #include "DrawingMaker.h"
 
 #include <QFile>
@@ -15,12 +16,13 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N] "
-                             "[--password TEXT]\n");
+                             "[--password TEXT] [--lines]\n");
         return 2;
     }
     kestrava::drawing_maker::Sheet sheet;
     double dpi = 300;
     QString password;
+    bool lines = false;
     for (int i = 2; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--paper") && i + 2 < args.size()) {
             sheet.PaperMm = QSizeF(args[i + 1].toDouble(), args[i + 2].toDouble());
@@ -29,13 +31,17 @@ int main(int argc, char** argv) {
             dpi = args[++i].toDouble();
         } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
             sheet.Pages = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--lines")) {
+            lines = true;
         } else if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
             password = args[++i];
         }
     }
     const QString out = args[1];
     const bool pdf = out.endsWith(QLatin1String(".pdf"));
-    bool ok = pdf ? kestrava::drawing_maker::WritePdf(out, sheet) : kestrava::drawing_maker::WriteScan(out, sheet, dpi);
+    bool ok = pdf ? (lines ? kestrava::drawing_maker::WriteVectorPdf(out, kestrava::drawing_maker::LineSheets())
+                           : kestrava::drawing_maker::WritePdf(out, sheet))
+                  : kestrava::drawing_maker::WriteScan(out, sheet, dpi);
     if (ok && pdf && !password.isEmpty()) {
         const QString open = out + QStringLiteral(".open");
         ok = QFile::rename(out, open) &&

@@ -26,6 +26,10 @@ public:
     // The sheet's size in pixels at a scale: the same for every tile of that scale.
     QSize SheetPixels(double pixelsPerMm) const;
 
+    // The file's pages, and which of them this is (its lines are read from them).
+    const std::shared_ptr<const PdfPages>& Document() const { return document_; }
+    int Page() const { return page_; }
+
 private:
     std::shared_ptr<const PdfPages> document_;
     int page_;

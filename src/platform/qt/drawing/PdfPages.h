@@ -5,7 +5,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include "platform/DrawnLines.h"
 #include "platform/PageViewports.h"
+
+#include <atomic>
 
 namespace kestrava {
 
@@ -23,6 +26,11 @@ public:
     virtual QImage Render(int page, QSize size, QSize sheet, QRect clip) const = 0;
     // The scales the 0-based page states in its viewports, on the sheet of the given size.
     virtual PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const = 0;
+    // The lines the 0-based page's own vectors draw, on the sheet of the given size. It reads the file
+    // again on its own and may be called from any thread while the pages are in use; a set `cancel`
+    // (may be null) stops it early.
+    virtual DrawnLines PageLines(int page, double sheetWidthMm, double sheetHeightMm,
+                                 const std::atomic<bool>* cancel) const = 0;
 };
 
 // Why a PDF file could not be loaded. WrongPassword: it opens with a password, and the one given (none

@@ -1,11 +1,10 @@
 #include "platform/qt/drawing/pdf/QpdfPageScales.h"
+#include "platform/qt/drawing/pdf/QpdfValues.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -14,29 +13,6 @@ namespace kestrava {
 
 namespace {
 
-// qpdf keeps a real as its text and reads it with the C library, which follows the locale the program
-// runs in ("0.5" is 0 where the decimal sign is a comma): the text is read here the same everywhere.
-bool Number(QPDFObjectHandle value, double& out) {
-    if (value.isInteger()) {
-        out = static_cast<double>(value.getIntValue());
-        return true;
-    }
-    if (!value.isReal()) return false;
-    const std::string text = value.getRealValue();
-    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool Box(QPDFObjectHandle value, PdfBox& out) {
-    if (!value.isArray() || value.getArrayNItems() != 4) return false;
-    double v[4];
-    for (int i = 0; i < 4; ++i)
-        if (!Number(value.getArrayItem(i), v[i])) return false;
-    out = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
 std::string Text(QPDFObjectHandle value) {
     return value.isString() ? value.getUTF8Value() : std::string();
 }
@@ -44,7 +20,7 @@ std::string Text(QPDFObjectHandle value) {
 // What a viewport says; a part that is not there or of the wrong kind stays empty.
 PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
     PdfViewport viewport;
-    boxOk = Box(entry.getKey("/BBox"), viewport.BBox);
+    boxOk = PdfRectangle(entry.getKey("/BBox"), viewport.BBox);
     viewport.Name = Text(entry.getKey("/Name"));
     QPDFObjectHandle measure = entry.getKey("/Measure");
     if (!measure.isDictionary()) return viewport;
@@ -57,7 +33,7 @@ PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
     if (formats.isArray() && formats.getArrayNItems() > 0) {
         QPDFObjectHandle first = formats.getArrayItem(0);
         if (first.isDictionary()) {
-            viewport.HasFactor = Number(first.getKey("/C"), viewport.Factor);
+            viewport.HasFactor = PdfNumber(first.getKey("/C"), viewport.Factor);
             viewport.Unit = Text(first.getKey("/U"));
         }
     }
@@ -66,19 +42,14 @@ PdfViewport ViewportOf(QPDFObjectHandle entry, bool& boxOk) {
 
 PageScales ScalesOf(QPDFObjectHandle pageObject, double sheetWidthMm, double sheetHeightMm) {
     PageScales scales;
-    QPDFPageObjectHelper helper(pageObject);
     QPDFObjectHandle vp = pageObject.getKey("/VP");
     if (!vp.isArray()) return scales;
 
     PdfPageFrame frame;
-    double rotate = 0;
-    if (!Box(helper.getMediaBox(), frame.MediaBox) || !Box(helper.getCropBox(false, true), frame.CropBox)) {
+    if (!PdfPageFrameOf(pageObject, sheetWidthMm, sheetHeightMm, frame)) {
         scales.Notes.push_back("The page's boxes cannot be read: its scales are left out.");
         return scales;
     }
-    if (Number(helper.getAttribute("/Rotate", false), rotate)) frame.Rotate = static_cast<int>(rotate) % 360;
-    frame.SheetWidthMm = sheetWidthMm;
-    frame.SheetHeightMm = sheetHeightMm;
 
     std::vector<PdfViewport> viewports;
     const int count = vp.getArrayNItems();

@@ -1,5 +1,6 @@
 // The PDF module: Qt PDF behind PdfPages, opened with dlopen on the first PDF file.
 #include "platform/qt/drawing/PdfPages.h"
+#include "platform/qt/drawing/pdf/QpdfPageLines.h"
 #include "platform/qt/drawing/pdf/QpdfPageScales.h"
 
 #include <QPdfDocument>
@@ -24,6 +25,10 @@ public:
 
     PageScales StatedScales(int page, double sheetWidthMm, double sheetHeightMm) const override {
         return ReadPageScales(path_.toStdString(), password_, page, sheetWidthMm, sheetHeightMm);
+    }
+    DrawnLines PageLines(int page, double sheetWidthMm, double sheetHeightMm,
+                         const std::atomic<bool>* cancel) const override {
+        return ReadPageLines(path_.toStdString(), password_, page, sheetWidthMm, sheetHeightMm, cancel);
     }
 
     PdfLoadError Load(const QString& path, const QString& password) {
