@@ -1,5 +1,6 @@
 // Writes test drawings: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]
 //                     [--password TEXT] (a PDF that asks for TEXT before it opens)
+//                     [--lines N] (a dense plan of N strokes over the sheet, as a CAD export)
 #include "DrawingMaker.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N] "
-                             "[--password TEXT]\n");
+                             "[--password TEXT] [--lines N]\n");
         return 2;
     }
     kestrava::drawing_maker::Sheet sheet;
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             dpi = args[++i].toDouble();
         } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
             sheet.Pages = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--lines") && i + 1 < args.size()) {
+            sheet.DenseLines = args[++i].toInt();
         } else if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
             password = args[++i];
         }
