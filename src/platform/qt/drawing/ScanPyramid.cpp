@@ -14,8 +14,9 @@ using scan_halving::Depth;
 
 namespace {
 
-// Rows of a spilled level are written in blocks of about this many bytes.
-constexpr std::int64_t WriteBlockBytes = 4LL * 1024 * 1024;
+// Rows of a spilled level are written in blocks of about this many bytes, a few at a time on the
+// writer's thread (ScanSpillWriter).
+constexpr std::int64_t WriteBlockBytes = 1LL * 1024 * 1024;
 // Room left free in the temporary folder beyond the spill file itself.
 constexpr std::int64_t FreeMarginBytes = 64LL * 1024 * 1024;
 // Progress is told every this many rows.

@@ -18,7 +18,7 @@ class SpillFile;
 // than holding more of the scan in memory.
 class ScanSpillWriter {
 public:
-    static constexpr std::size_t MostWaiting = 4;
+    static constexpr std::size_t MostWaiting = 2;
 
     explicit ScanSpillWriter(std::shared_ptr<SpillFile> spill);
     ~ScanSpillWriter();
