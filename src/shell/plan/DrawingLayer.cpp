@@ -58,15 +58,17 @@ void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QI
     const QTransform paperToDevice = PaperToDevice();
     sheet_.Place(plan.size(), paperToDevice, moving_ && NearestSheet::Unturned(paperToDevice));
     // Tiles of the view's level that are not held (never come, or dropped from the cache since) are
-    // drawn again with whatever stands in for them now; those held are marked as just used.
+    // drawn again with whatever stands in for them now; those held are marked as just used. What is
+    // missing is asked for over the whole view, though only a part of it is painted (a tile that came):
+    // a request replaces what still waits.
     const int level = Level();
-    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(device));
+    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(plan.rect()));
     std::vector<TileKey> missing;
     for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
                                               source_->WidthMm(), source_->HeightMm()))
         if (!cache_.Find(key)) {
             missing.push_back(key);
-            sheet_.Invalidate(DeviceArea(key));
+            if (const QRect under = DeviceArea(key); under.intersects(device)) sheet_.Invalidate(under);
         }
     sheet_.Refresh(device, [this](QImage& held, const QRect& part, QPoint offset) { DrawSheet(held, part, offset); });
     sheet_.Compose(plan, device, composed_);

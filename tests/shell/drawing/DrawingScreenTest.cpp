@@ -216,5 +216,32 @@ TEST_F(DrawingScreenTest, APageIsRenderedOnceForEachViewThatNeedsNewTiles) {
     ExpectScreenAsAfresh("after the pan");
 }
 
+// Tiles that come one by one each repaint only the view's pixels under them; those paints still leave
+// every other tile of the view asked for, so that the view fills without any other paint.
+TEST_F(DrawingScreenTest, TilesComingOneByOneFillTheWholeViewByThemselves) {
+    Open(Raster::Kind::Grey);
+    noise_->Hold(true);
+    ZoomAbout(5, {450.25, 300.5});
+    ASSERT_FALSE(Layer().Complete());
+    // One tile at a time, each with only the paint it asks for, through the event loop.
+    int arrived = 0;
+    Layer().OnTileArrived = [&] { ++arrived; };
+    for (int tile = 0; tile < 100 && !Layer().Complete(); ++tile) {
+        const int before = arrived;
+        noise_->LetThrough(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrived > before; }, 3000)) << "tile " << tile << " never came";
+        QCoreApplication::processEvents();
+    }
+    Layer().OnTileArrived = nullptr;
+    noise_->Hold(false);
+    EXPECT_GT(arrived, 4);
+    ASSERT_TRUE(Layer().Complete());
+    const int held = Layer().CachedTiles();
+    Plan().repaint();
+    EXPECT_TRUE(Layer().Complete());
+    EXPECT_EQ(Layer().CachedTiles(), held);
+    ExpectScreenAsAfresh("filled by the tiles' own paints");
+}
+
 } // namespace
 } // namespace kestrava
