@@ -1,14 +1,17 @@
 // The plan view over a big drawing, in the real main window on the offscreen platform (a plain
 // program, built into bench/long/; bench/drawings runs it on files of its own making):
 //
-//   DrawingViewBench FILE [--runs N] [--screens DIR]
+//   DrawingViewBench FILE [--runs N] [--screens DIR] [--first-view-only]
 //
 // Prints, for FILE (a PDF page or a scan): the time from opening it to its first full view at fit
-// (N runs), the repaint time of zoom and pan steps with a warm cache (figures traced on it), the time
+// (N runs), the same file drawn by pdftoppm at the view's resolution or decoded by djpeg or libtiff
+// (N runs, ReferenceDecode.h) and the ratio of the medians, the repaint time of zoom and pan steps with a warm cache (figures traced on it), the time
 // from going to another sheet (a copy of FILE) to its first full view, and the
 // resident memory after zooming through every level and panning across the sheet (now and at its
-// peak). With --screens it saves the window at two zoom levels with the traced figures.
+// peak). With --screens it saves the window at two zoom levels with the traced figures; with
+// --first-view-only it stops after the first view and its yardstick (for a profile of them alone).
 #include "DrawingWindowProbe.h"
+#include "ReferenceDecode.h"
 #include "core/session/Session.h"
 #include "shell/drawing/DrawingCommands.h"
 #include "shell/plan/DrawingLayer.h"
@@ -25,6 +28,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,12 +75,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: DrawingViewBench FILE [--runs N] [--screens DIR]\n");
+        std::fprintf(stderr, "usage: DrawingViewBench FILE [--runs N] [--screens DIR] [--first-view-only]\n");
         return 2;
     }
     const QString file = args[1];
     int runs = 10;
     QString screens;
+    const bool firstViewOnly = args.contains(QLatin1String("--first-view-only"));
     for (int i = 2; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs")) runs = args[i + 1].toInt();
         if (args[i] == QLatin1String("--screens")) screens = args[i + 1];
@@ -100,7 +105,24 @@ int main(int argc, char** argv) {
         firstView.push_back(clock.nsecsElapsed() / 1e6);
     }
     Print("open to first full view at fit", Summarise(firstView), "ms");
+    {
+        const QTransform fit = window.Drawings().Layer().PaperToWidget();
+        const double dpi = std::sqrt(std::abs(fit.determinant())) * window.Plan().devicePixelRatioF() * 25.4;
+        std::vector<double> reference;
+        QString what;
+        for (int run = 0; run < runs; ++run)
+            if (const double ms = bench::ReferenceMs(file, dpi, what); ms >= 0) reference.push_back(ms);
+        if (!reference.empty()) {
+            Print(qPrintable(what), Summarise(reference), "ms");
+            std::printf("ratio of the medians, program / yardstick: %.2f\n",
+                        Summarise(firstView).Median / Summarise(reference).Median);
+        }
+    }
     const auto [openRss, openPeak] = Memory();
+    if (firstViewOnly) {
+        session.Exit();
+        return 0;
+    }
 
     // Figures over the sheet: a grid of squares, 400 points, at the sheet's own scale.
     session.Command("MnuScale1_6");

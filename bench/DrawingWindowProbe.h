@@ -70,12 +70,14 @@ inline std::pair<double, double> Memory() {
     return {rss, peak};
 }
 
-// Paints until every tile the view needs is there.
+// Paints until every tile the view needs is there. Between paints the thread sleeps until an event
+// comes (a tile, a timer), as the program's own does: processEvents with a time limit would not wait,
+// and a thread painting in a loop slows the worker it waits for.
 inline void UntilComplete(MainWindow& window) {
     for (;;) {
         window.Plan().repaint();
         if (window.Drawings().Layer().Complete()) return;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

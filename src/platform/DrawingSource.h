@@ -29,6 +29,9 @@ public:
     // The rectangle (x, y, width, height) of the whole sheet rendered at `pixelsPerMm`, x right and y
     // down from the sheet's top-left corner. False when it could not be rendered.
     virtual bool Render(double pixelsPerMm, int x, int y, int width, int height, Raster& out) const = 0;
+    // Whether every Render call reads the whole drawing again, whatever its rectangle (a page's content
+    // is parsed and drawn under a clip): then neighbouring tiles are best rendered in one call.
+    virtual bool RendersBestInBlocks() const { return false; }
 };
 
 } // namespace kestrava

@@ -1,5 +1,7 @@
 #include "DrawingMaker.h"
 
+#include "DensePlan.h"
+
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +16,7 @@ namespace {
 // Draws the sheet with `perMm` painter units to a paper millimetre.
 void Draw(QPainter& painter, const Sheet& sheet, double perMm, int page) {
     painter.setRenderHint(QPainter::Antialiasing);
+    if (sheet.DenseLines > 0) DrawDensePlan(painter, sheet.PaperMm, sheet.DenseLines, perMm);
     auto mm = [perMm](const QRectF& r) {
         return QRectF(r.x() * perMm, r.y() * perMm, r.width() * perMm, r.height() * perMm);
     };

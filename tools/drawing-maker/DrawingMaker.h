@@ -16,6 +16,7 @@ struct Sheet {
     QRectF RectangleMm{60, 50, 200, 120};     // 20 m by 12 m at 1:100
     double LineMm = 0.25;
     int Pages = 1;
+    int DenseLines = 0;                       // a dense CAD plan of this many strokes over it (DensePlan)
 };
 
 // A vector PDF of the sheet; false when the file could not be written.

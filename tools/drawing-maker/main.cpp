@@ -1,6 +1,7 @@
 // Writes test drawings: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N]
 //                     [--password TEXT] (a PDF that asks for TEXT before it opens)
-//                     [--lines] (a PDF of the four sheets of lines of LineSheets instead)
+//                     [--lines N] (a dense plan of N strokes over the sheet, as a CAD export)
+//                     [--line-sheets] (a PDF of the four sheets of lines of LineSheets instead)
 #include "DrawingMaker.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N] "
-                             "[--password TEXT] [--lines]\n");
+                             "[--password TEXT] [--lines N] [--line-sheets]\n");
         return 2;
     }
     kestrava::drawing_maker::Sheet sheet;
@@ -31,8 +32,10 @@ int main(int argc, char** argv) {
             dpi = args[++i].toDouble();
         } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
             sheet.Pages = args[++i].toInt();
-        } else if (args[i] == QLatin1String("--lines")) {
+        } else if (args[i] == QLatin1String("--line-sheets")) {
             lines = true;
+        } else if (args[i] == QLatin1String("--lines") && i + 1 < args.size()) {
+            sheet.DenseLines = args[++i].toInt();
         } else if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
             password = args[++i];
         }

@@ -58,28 +58,40 @@ void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QI
     const QTransform paperToDevice = PaperToDevice();
     sheet_.Place(plan.size(), paperToDevice, moving_ && NearestSheet::Unturned(paperToDevice));
     // Tiles of the view's level that are not held (never come, or dropped from the cache since) are
-    // drawn again with whatever stands in for them now; those held are marked as just used.
+    // drawn again with whatever stands in for them now; those held are marked as just used. What is
+    // missing is asked for over the whole view, though only a part of it is painted (a tile that came):
+    // a request replaces what still waits.
     const int level = Level();
-    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(device));
+    const QRectF paper = paperToDevice.inverted().mapRect(QRectF(plan.rect()));
     std::vector<TileKey> missing;
     for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
                                               source_->WidthMm(), source_->HeightMm()))
         if (!cache_.Find(key)) {
             missing.push_back(key);
-            sheet_.Invalidate(DeviceArea(key));
+            if (const QRect under = DeviceArea(key); under.intersects(device)) sheet_.Invalidate(under);
         }
     sheet_.Refresh(device, [this](QImage& held, const QRect& part, QPoint offset) { DrawSheet(held, part, offset); });
     sheet_.Compose(plan, device, composed_);
     painter.drawImage(QPointF(0, 0), composed_);
     complete_ = missing.empty();
     if (!missing.empty()) {
-        // The coarsest level too while it is not all there: it stands in for everything else.
+        // The coarsest level too while it is not all there: it stands in for everything else. It comes
+        // first, unless the view's own tiles come in one render that holds the whole sheet (a page at
+        // fit): then it is scaled down from them on the way, and the page is not read twice.
         std::vector<TileKey> wanted = missing;
+        std::vector<TileKey> coarse;
         for (const TileKey& key : tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
                                                   source_->HeightMm()))
-            if (!cache_.Contains(key)) wanted.insert(wanted.begin(), key);
+            if (!cache_.Contains(key)) coarse.push_back(key);
+        const bool afterwards = source_->RendersBestInBlocks() && WholeSheetInOneBlock(level);
+        wanted.insert(afterwards ? wanted.end() : wanted.begin(), coarse.begin(), coarse.end());
         renderer_->Request(wanted);
     }
+}
+
+bool DrawingLayer::WholeSheetInOneBlock(int level) const {
+    const double ppm = tiles::PixelsPerMm(level);
+    return std::ceil(source_->WidthMm() * ppm) * std::ceil(source_->HeightMm() * ppm) <= TileRenderer::BlockPixels;
 }
 
 DrawingLayer::~DrawingLayer() {
@@ -107,8 +119,11 @@ void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
     if (!source_) return;
     renderer_ = std::make_unique<TileRenderer>(source_, this);
     renderer_->OnTile = [this](const TileKey& key, const QImage& image) { Arrived(key, image); };
-    renderer_->Request(tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
-                                       source_->HeightMm()));
+    // A page waits for the first paint, which knows what the view needs (see PaintUnderPlan).
+    if (!source_->RendersBestInBlocks())
+        renderer_->Request(tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
+                                           source_->HeightMm()));
+    plan_.update();
 }
 
 QTransform DrawingLayer::PaperToWidget() const {
@@ -169,6 +184,11 @@ void DrawingLayer::DrawSheet(QImage& held, const QRect& area, QPoint offset) con
     bool invertible = false;
     const QTransform viewToPaper = paperToView.inverted(&invertible);
     if (!invertible) return;
+    // Qt's scaled drawing steps along a row of a tile in fixed point from where the drawing starts: the
+    // clip's left edge where that cuts the tile. With the clip reaching the view's left edge each tile
+    // starts where it does in the whole view, so a part comes out exactly as that part of the whole.
+    // Tiles that reach left of `area` are drawn there again with the pixels they have already.
+    painter.setClipRect(QRect(QPoint(0, area.top()), area.bottomRight()).translated(offset));
     const QTransform paperToHeld = paperToView * QTransform::fromTranslate(offset.x(), offset.y());
     const QRectF paper = viewToPaper.mapRect(QRectF(area));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving_);
@@ -198,8 +218,11 @@ void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
     // Colour tiles are opaque: held as the screen's own format they are copied, not blended.
     const bool colour = image.format() != QImage::Format_Grayscale8;
     cache_.Insert(key, image.isNull() ? blank : colour ? image.convertToFormat(QImage::Format_RGB32) : image);
-    sheet_.Invalidate(DeviceArea(key));
-    plan_.update();
+    // Only the view's pixels under the tile are drawn and composed again.
+    const QRect area = DeviceArea(key);
+    sheet_.Invalidate(area);
+    const qreal ratio = plan_.devicePixelRatioF();
+    plan_.update(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio).toAlignedRect());
     if (OnTileArrived) OnTileArrived();
 }
 

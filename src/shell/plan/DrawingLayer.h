@@ -32,7 +32,8 @@ public:
     ~DrawingLayer() override;
 
     // The sheet to show; null for none. The cache starts empty and the whole sheet is asked for at
-    // the coarsest level first, so something shows at once.
+    // the coarsest level first, so something shows at once (for a page, with the first paint: see
+    // PaintUnderPlan).
     void SetSource(std::shared_ptr<const DrawingSource> source);
     const std::shared_ptr<const DrawingSource>& Source() const { return source_; }
     bool Active() const { return source_ != nullptr; }
@@ -64,6 +65,8 @@ private:
     void Arrived(const TileKey& key, const QImage& image);
     void KeepFillThreads(bool keep);
     int Level() const;
+    // Whether the whole sheet at `level` is rendered in one call (TileRenderer::BlockPixels).
+    bool WholeSheetInOneBlock(int level) const;
     // The tiles held (or coarser ones for those missing), else white, within view pixels `area`, onto
     // `held`, view pixel p going to p + offset.
     void DrawSheet(QImage& held, const QRect& area, QPoint offset) const;

@@ -42,8 +42,7 @@ void SheetPixels::Place(QSize devicePixels, const QTransform& paperToDevice, boo
 }
 
 void SheetPixels::Invalidate(const QRect& area) {
-    if (inParts_) stale_ |= area & QRect(QPoint(0, 0), pixels_.size());
-    else if (!area.isEmpty()) InvalidateAll();
+    stale_ |= area & QRect(QPoint(0, 0), pixels_.size());
 }
 
 void SheetPixels::Pieces(const QRect& area, const std::function<void(const QRect&, QPoint)>& visit) const {

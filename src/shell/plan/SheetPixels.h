@@ -17,11 +17,12 @@ public:
     // Draws view pixels `area` onto `held`, view pixel p going to p + offset.
     using DrawFn = std::function<void(QImage& held, const QRect& area, QPoint offset)>;
 
-    // Where the sheet is to be drawn from now on, and whether it may be drawn in parts (only where a
-    // part drawn alone is exactly that part of the whole). What is held stays where only a pan by whole
-    // pixels separates the old placement from this one; else all is drawn again.
+    // Where the sheet is to be drawn from now on, and whether it is drawn pixel by pixel (then a pan
+    // by whole pixels keeps what is held and draws only what it uncovers; else a new placement draws
+    // all again, and what is stale is drawn at the next refresh, wherever it lies). A part drawn alone
+    // must be exactly that part of the whole either way.
     void Place(QSize devicePixels, const QTransform& paperToDevice, bool inParts);
-    // These view pixels are to be drawn again (a tile has come, or gone): all of them when not in parts.
+    // These view pixels are to be drawn again (a tile has come, or gone).
     void Invalidate(const QRect& area);
     void InvalidateAll() { stale_ = QRect(QPoint(0, 0), pixels_.size()); }
     // Draws what is to be drawn within `area`.

@@ -5,6 +5,7 @@
 #include "platform/qt/drawing/DrawingFile.h"
 #include "platform/qt/drawing/ScanDrawing.h"
 #include "platform/qt/drawing/TileRenderer.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,6 +300,22 @@ TEST_F(ScanStreamTest, TemporaryFileHasNoNameAndGoesWithTheDrawing) {
     EXPECT_TRUE(stopped.Levels.Empty());
     EXPECT_EQ(OpenFilesIn(Spill()), 0);
     EXPECT_TRUE(QDir(Spill()).isEmpty());
+}
+
+// The spill file is written on a thread of its own while the rows decode: a write that fails there
+// still refuses the scan with its reason, and leaves nothing behind.
+TEST_F(ScanStreamTest, ASpillFileThatCannotGrowRefusesTheScanWithItsReason) {
+    ASSERT_TRUE(test::WriteTiff(Path(QStringLiteral("sheet.tif")), Sheet(), {TiffForm::Grey}));
+    drawing_file::Scan scan;
+    {
+        testing::FileSizeLimit limit(64 * 1024);
+        scan = Stream(Path(QStringLiteral("sheet.tif")));
+    }
+    EXPECT_TRUE(scan.Levels.Empty());
+    EXPECT_FALSE(scan.Cancelled);
+    EXPECT_TRUE(scan.Reason.startsWith(QStringLiteral("the image could not be kept in the temporary folder")))
+        << scan.Reason.toStdString();
+    EXPECT_EQ(OpenFilesIn(Spill()), 0);
 }
 
 // Tiles from the spill file come the same from two threads at once, and a spill file that can no

@@ -36,8 +36,9 @@ protected:
     DrawingScreenTest() : app_(test::ShellTestApp()) {}
     ~DrawingScreenTest() override { window_.reset(); }
 
-    // The window measuring with the mouse over an A3 sheet of noise of the given kind.
-    void Open(Raster::Kind kind) {
+    // The window measuring with the mouse over an A3 sheet of noise of the given kind, rendered a tile
+    // at a time as a scan is, or in blocks as a page is.
+    void Open(Raster::Kind kind, bool inBlocks = false) {
         testing::WriteFile(dir_.File("Kestrava.Ini"), MouseIni);
         window_ = std::make_unique<MainWindow>(dir_.File("Kestrava.Ini"), Services([] {}));
         window_->resize(900, 640);
@@ -48,7 +49,8 @@ protected:
         ASSERT_TRUE(drawing_maker::WritePdf(pdf, {}));
         ASSERT_TRUE(window_->Drawings().Open(pdf));
         const DrawingState& sheet = S().Drawings().State();
-        Layer().SetSource(std::make_shared<testing::NoiseDrawing>(sheet.WidthMm, sheet.HeightMm, kind));
+        noise_ = std::make_shared<testing::NoiseDrawing>(sheet.WidthMm, sheet.HeightMm, kind, 64, inBlocks);
+        Layer().SetSource(noise_);
         UntilComplete();
     }
     Session& S() { return window_->GetSession(); }
@@ -114,6 +116,7 @@ protected:
     QApplication& app_;
     testing::TempDir dir_;
     std::unique_ptr<MainWindow> window_;
+    std::shared_ptr<testing::NoiseDrawing> noise_;
 };
 
 TEST_F(DrawingScreenTest, ScreenIsTheSheetComposedAfreshAfterEveryStep) {
@@ -152,6 +155,24 @@ TEST_F(DrawingScreenTest, ScreenIsTheSheetComposedAfreshAfterEveryStep) {
              UntilComplete();
          }},
         {"pan after the stillness", [&] { Pan(-64, 65); }},
+        {"tiles held back come one render at a time once the view is still, smoothed", [&] {
+             noise_->Hold(true);
+             Pan(700, -450);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !Layer().Moving(); }, 5000));
+             Plan().repaint();
+             ASSERT_FALSE(Layer().Complete());
+             // Each drawn where it lies beside tiles drawn before it.
+             int arrived = 0;
+             Layer().OnTileArrived = [&] { ++arrived; };
+             while (!Layer().Complete()) {
+                 const int before = arrived;
+                 noise_->LetThrough(1);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return arrived > before; }, 5000));
+                 Plan().repaint();
+             }
+             Layer().OnTileArrived = nullptr;
+             noise_->Hold(false);
+         }},
         {"zoomed on the sheet's corner, its edge in view", [&] {
              S().View().Fit();
              ZoomAbout(16, corner);
@@ -162,9 +183,15 @@ TEST_F(DrawingScreenTest, ScreenIsTheSheetComposedAfreshAfterEveryStep) {
              UntilComplete();
          }},
     };
-    for (const Raster::Kind kind : {Raster::Kind::Grey, Raster::Kind::Colour}) {
-        const std::string name = kind == Raster::Kind::Grey ? "grey: " : "colour: ";
-        Open(kind);
+    struct Sheet {
+        const char* Name;
+        Raster::Kind Kind;
+        bool InBlocks;
+    };
+    for (const Sheet& sheet : {Sheet{"grey: ", Raster::Kind::Grey, false}, Sheet{"colour: ", Raster::Kind::Colour, false},
+                               Sheet{"colour in blocks: ", Raster::Kind::Colour, true}}) {
+        const std::string name = sheet.Name;
+        Open(sheet.Kind, sheet.InBlocks);
         ClickAt({200, 150});
         for (const Step& step : steps) {
             step.Do();
@@ -172,6 +199,48 @@ TEST_F(DrawingScreenTest, ScreenIsTheSheetComposedAfreshAfterEveryStep) {
         }
         window_.reset();
     }
+}
+
+// A page is read once for a view, not once a tile: at fit its view's tiles come in one render, the
+// coarse tile scaled down from them; a zoom and a pan that uncovers new tiles each take one more.
+TEST_F(DrawingScreenTest, APageIsRenderedOnceForEachViewThatNeedsNewTiles) {
+    Open(Raster::Kind::Colour, true);
+    EXPECT_EQ(noise_->Renders(), 1);
+    EXPECT_GT(Layer().CachedTiles(), 1);
+    ZoomAbout(3, {450.25, 300.5});
+    UntilComplete();
+    EXPECT_EQ(noise_->Renders(), 2);
+    Pan(-400, 0);
+    UntilComplete();
+    EXPECT_EQ(noise_->Renders(), 3);
+    ExpectScreenAsAfresh("after the pan");
+}
+
+// Tiles that come one by one each repaint only the view's pixels under them; those paints still leave
+// every other tile of the view asked for, so that the view fills without any other paint.
+TEST_F(DrawingScreenTest, TilesComingOneByOneFillTheWholeViewByThemselves) {
+    Open(Raster::Kind::Grey);
+    noise_->Hold(true);
+    ZoomAbout(5, {450.25, 300.5});
+    ASSERT_FALSE(Layer().Complete());
+    // One tile at a time, each with only the paint it asks for, through the event loop.
+    int arrived = 0;
+    Layer().OnTileArrived = [&] { ++arrived; };
+    for (int tile = 0; tile < 100 && !Layer().Complete(); ++tile) {
+        const int before = arrived;
+        noise_->LetThrough(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrived > before; }, 3000)) << "tile " << tile << " never came";
+        QCoreApplication::processEvents();
+    }
+    Layer().OnTileArrived = nullptr;
+    noise_->Hold(false);
+    EXPECT_GT(arrived, 4);
+    ASSERT_TRUE(Layer().Complete());
+    const int held = Layer().CachedTiles();
+    Plan().repaint();
+    EXPECT_TRUE(Layer().Complete());
+    EXPECT_EQ(Layer().CachedTiles(), held);
+    ExpectScreenAsAfresh("filled by the tiles' own paints");
 }
 
 } // namespace

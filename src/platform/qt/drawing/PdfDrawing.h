@@ -20,6 +20,7 @@ public:
     // About 1600 dots per inch: finer than any plan's line needs.
     double FinestPixelsPerMm() const override { return 64; }
     bool Render(double pixelsPerMm, int x, int y, int width, int height, Raster& out) const override;
+    bool RendersBestInBlocks() const override { return true; }
 
     // The whole page at `pixelsPerMm`, for comparison and small previews.
     QImage RenderWhole(double pixelsPerMm) const;

@@ -1,5 +1,6 @@
 #include "platform/qt/drawing/RasterImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrava {
@@ -16,15 +17,19 @@ Raster ToRaster(const QImage& image) {
     return raster;
 }
 
-QImage ToImage(const Raster& raster) {
-    if (raster.Width <= 0 || raster.Height <= 0 || raster.Bits.size() < std::size_t(raster.Stride) * raster.Height)
+QImage ToImage(const Raster& raster) { return ToImage(raster, QRect(0, 0, raster.Width, raster.Height)); }
+
+QImage ToImage(const Raster& raster, const QRect& part) {
+    if (raster.Width <= 0 || raster.Height <= 0 || raster.Bits.size() < std::size_t(raster.Stride) * raster.Height ||
+        part.isEmpty() || !QRect(0, 0, raster.Width, raster.Height).contains(part))
         return {};
-    const QImage::Format format =
-        raster.Format == Raster::Kind::Grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied;
-    QImage image(raster.Width, raster.Height, format);
-    const int row = std::min<int>(raster.Stride, static_cast<int>(image.bytesPerLine()));
-    for (int y = 0; y < raster.Height; ++y)
-        std::memcpy(image.scanLine(y), raster.Bits.data() + std::size_t(y) * raster.Stride, row);
+    const bool grey = raster.Format == Raster::Kind::Grey;
+    const int bytes = grey ? 1 : 4;
+    QImage image(part.size(), grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
+    const int row = std::min<int>(std::min(raster.Stride, part.width() * bytes), static_cast<int>(image.bytesPerLine()));
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(image.scanLine(y),
+                    raster.Bits.data() + std::size_t(part.y() + y) * raster.Stride + std::size_t(part.x()) * bytes, row);
     return image;
 }
 

@@ -10,5 +10,7 @@ namespace kestrava {
 Raster ToRaster(const QImage& image);
 // A copy that owns its pixels.
 QImage ToImage(const Raster& raster);
+// A copy of the rectangle `part` of the raster (which holds it whole).
+QImage ToImage(const Raster& raster, const QRect& part);
 
 } // namespace kestrava

@@ -1,10 +1,10 @@
 #include "platform/qt/drawing/ScanPyramid.h"
 
+#include "platform/qt/drawing/ScanSpillWriter.h"
 #include "platform/qt/files/SpillFile.h"
 
 #include <QDir>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -14,8 +14,9 @@ using scan_halving::Depth;
 
 namespace {
 
-// Rows of a spilled level are written in blocks of about this many bytes.
-constexpr std::int64_t WriteBlockBytes = 4LL * 1024 * 1024;
+// Rows of a spilled level are written in blocks of about this many bytes, a few at a time on the
+// writer's thread (ScanSpillWriter).
+constexpr std::int64_t WriteBlockBytes = 1LL * 1024 * 1024;
 // Room left free in the temporary folder beyond the spill file itself.
 constexpr std::int64_t FreeMarginBytes = 64LL * 1024 * 1024;
 // Progress is told every this many rows.
@@ -112,6 +113,7 @@ bool ScanPyramid::Start() {
         QString reason;
         spill_ = SpillFile::Create(budget_.Folder, reason);
         if (!spill_) return Fail(reason);
+        writer_ = std::make_unique<ScanSpillWriter>(spill_);
     }
     for (std::size_t k = 0; k < levels_.size(); ++k) {
         Building& b = levels_[k];
@@ -173,12 +175,17 @@ bool ScanPyramid::Put(std::size_t k, const std::uint8_t* row) {
 
 bool ScanPyramid::Flush(Building& b) {
     if (b.Block.empty()) return true;
-    if (!spill_->Write(b.Level.Offset + std::int64_t(b.BlockFirstRow) * b.Level.RowBytes(), b.Block.data(),
-                       std::int64_t(b.Block.size())))
-        return Fail(QStringLiteral("the image could not be kept in the temporary folder %1 (%2)")
-                        .arg(QDir::toNativeSeparators(budget_.Folder), QString::fromLocal8Bit(std::strerror(errno))));
-    b.Block.clear();
+    if (!writer_->Write(b.Level.Offset + std::int64_t(b.BlockFirstRow) * b.Level.RowBytes(), b.Block)) {
+        QString error;
+        writer_->Finish(error);
+        return Fail(SpillFailed(error));
+    }
     return true;
+}
+
+QString ScanPyramid::SpillFailed(const QString& error) const {
+    return QStringLiteral("the image could not be kept in the temporary folder %1 (%2)")
+        .arg(QDir::toNativeSeparators(budget_.Folder), error);
 }
 
 bool ScanPyramid::Finish(ScanLevels& levels) {
@@ -186,9 +193,14 @@ bool ScanPyramid::Finish(ScanLevels& levels) {
     if (rowsIn_ != size_.height()) return Fail(QStringLiteral("the image has fewer rows than it says"));
     std::vector<ScanLevel> done;
     for (Building& b : levels_) {
-        if (!Flush(b)) return false;
+        if (b.Level.Offset >= 0 && !Flush(b)) return false;
         std::vector<std::uint8_t>().swap(b.Block);
         done.push_back(std::move(b.Level));
+    }
+    if (writer_) {
+        QString error;
+        if (!writer_->Finish(error)) return Fail(SpillFailed(error));
+        writer_.reset();
     }
     levels_.clear();
     levels = ScanLevels(std::move(done), monoColours_, std::move(spill_));

@@ -7,6 +7,8 @@
 
 namespace kestrava {
 
+class ScanSpillWriter;
+
 // Bytes of a scan's levels held in memory unless asked otherwise.
 inline constexpr std::int64_t DefaultScanMemoryBytes = 160LL * 1024 * 1024;
 // The most pixels a scan may have: an A0 sheet (841 x 1189 mm) at 1200 dots per inch is 39732 x 56173
@@ -77,6 +79,7 @@ private:
     bool Put(std::size_t k, const std::uint8_t* row);
     bool Flush(Building& level);
     bool Fail(const QString& reason);
+    QString SpillFailed(const QString& error) const;
 
     QSize size_;
     scan_halving::Depth depth_;
@@ -84,6 +87,7 @@ private:
     ScanBudget budget_;
     std::vector<Building> levels_;
     std::shared_ptr<SpillFile> spill_;
+    std::unique_ptr<ScanSpillWriter> writer_; // the spilled levels' blocks, written while rows decode
     QString reason_;
     bool cancelled_ = false;
     int rowsIn_ = 0;

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,20 +17,36 @@ namespace kestrava {
 
 // Renders a drawing's tiles on one worker thread. Each request replaces what is still waiting, so a
 // view that moved on does not wait for tiles it no longer shows; finished tiles come back on the
-// thread that owns this object.
+// thread that owns this object. For a source that reads itself whole on every render (a PDF page),
+// the waiting tiles of a level that lie together are rendered in one call and cut apart.
 class TileRenderer : public QObject {
     Q_OBJECT
 public:
+    // The most pixels rendered in one call: 8 million, 32 MB in colour, more than a 1920 x 1080 view
+    // needs at any level.
+    static constexpr long long BlockPixels = 4096LL * 2048;
+
     explicit TileRenderer(std::shared_ptr<const DrawingSource> source, QObject* parent = nullptr);
     ~TileRenderer() override;
 
-    // Rendered in the order given; tiles already being rendered are not asked for again.
+    // Rendered in the order given; tiles already being rendered, or on their way back, are not asked
+    // for again.
     void Request(const std::vector<TileKey>& keys);
     // Called with each finished tile (a null image when it could not be rendered).
     std::function<void(const TileKey&, const QImage&)> OnTile;
 
     // One tile rendered on the calling thread.
     static QImage RenderTile(const DrawingSource& source, const TileKey& key);
+    // The tiles `keys` (all of one level, in a rectangle of at most BlockPixels) rendered in one call,
+    // in the same order, then the `coarser` tiles (each held by the block: BlockHolds) scaled down from
+    // it; null images when it could not be rendered.
+    static std::vector<QImage> RenderBlock(const DrawingSource& source, const std::vector<TileKey>& keys,
+                                           const std::vector<TileKey>& coarser = {});
+    // Whether the rectangle of `keys` holds the whole of a tile of a coarser level.
+    static bool BlockHolds(const DrawingSource& source, const std::vector<TileKey>& keys, const TileKey& coarser);
+    // What the next call renders, taken out of `waiting`: its first tile, with the others of its level
+    // that fit beside it in a rectangle of at most `mostPixels`.
+    static std::vector<TileKey> TakeBlock(std::deque<TileKey>& waiting, long long mostPixels);
 
 private:
     void Work();
@@ -40,7 +55,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<TileKey> waiting_;
-    std::optional<TileKey> rendering_;
+    std::vector<TileKey> underway_; // being rendered, or rendered and not yet handed over
     bool stop_ = false;
     std::thread worker_;
 };
