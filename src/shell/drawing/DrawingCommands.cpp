@@ -7,6 +7,7 @@
 #include "shell/drawing/PasswordDialog.h"
 #include "shell/plan/PlanWidget.h"
 #include "shell/drawing/ScanOpening.h"
+#include "shell/drawing/SnapLinesLoader.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,6 +48,7 @@ QString DrawingCommands::FileFilter() {
 
 DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* window, QString recentFile)
     : QObject(window), session_(session), plan_(plan), window_(window), layer_(new DrawingLayer(plan)),
+      lines_(new SnapLinesLoader(session, this)),
       recentFile_(std::move(recentFile)) {
     plan_.SetUnderlay(layer_);
     questions_.ChooseFile = [this] {
@@ -70,6 +72,7 @@ DrawingCommands::DrawingCommands(Session& session, PlanWidget& plan, QWidget* wi
 void DrawingCommands::ShowSheetDrawing(const Sheet& sheet) {
     if (sheet.IsTabletArea()) {
         layer_->SetSource(nullptr);
+        lines_->Show({}, 0, nullptr);
         // Before Start the plan shows nothing again.
         if (!session_.Running()) plan_.Surface().SetBackground(plan_.Surface().Background());
         plan_.update();
@@ -90,6 +93,7 @@ void DrawingCommands::ShowSheetDrawing(const Sheet& sheet) {
         if (kept_.size() > KeptDrawings) kept_.pop_back();
     }
     layer_->SetSource(source);
+    lines_->Show(d.Path, d.Page, source);
     plan_.update();
 }
 

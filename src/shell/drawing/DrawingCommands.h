@@ -20,6 +20,7 @@ class DrawingLayer;
 class DrawingSource;
 class PlanWidget;
 class Session;
+class SnapLinesLoader;
 struct DrawingState;
 struct Sheet;
 
@@ -80,6 +81,7 @@ private:
     PlanWidget& plan_;
     QWidget* window_;
     DrawingLayer* layer_;
+    SnapLinesLoader* lines_; // the shown page's own lines, for snapping
     QString recentFile_;
     QStringList recent_;
     Questions questions_;
