@@ -3,8 +3,8 @@
 // read from its file on the calling thread, as the worker does; then the same content split into its
 // parts: qpdf's tokenizer alone, its content parser alone, and the whole reading of the content already decoded. "peak_MB" is the
 // process's peak resident memory above what it held before the reading (Linux resets the mark on
-// request), "segments" what was read. A plain grid of the end and mid points (10 mm cells) estimates
-// what an index adds.
+// request), "segments" what was read. Last, the reading with the snapping index built from it.
+#include "core/snapping/SnapIndex.h"
 #include "platform/qt/drawing/pdf/ContentLines.h"
 #include "platform/qt/drawing/pdf/QpdfPageLines.h"
 
@@ -176,41 +176,23 @@ void BM_ReadDecodedContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDecodedContent)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// End and mid points bucketed into 10 mm cells by a counting sort: a plain grid's build.
-void BM_PlainGridOfTheLines(benchmark::State& state) {
-    const DrawnLines lines = ReadPageLines(ThePage().Path, "", 0, A0WidthMm, A0HeightMm);
-    constexpr double Cell = 10;
-    const int columns = static_cast<int>(A0WidthMm / Cell) + 1, rows = static_cast<int>(A0HeightMm / Cell) + 1;
-    struct Candidate {
-        float X, Y;
-        std::uint32_t Segment;
-    };
+// The whole way to snapping: the page read from its file and its snapping index built (end and mid
+// points, crossings, lines), as the program does beside the window when a page is shown.
+void BM_ReadAndIndexThePage(benchmark::State& state) {
+    const Page& page = ThePage();
+    std::size_t crossings = 0;
+    long before = 0;
     for (auto _ : state) {
-        std::vector<std::uint32_t> start(static_cast<std::size_t>(columns * rows) + 1, 0);
-        const auto cell = [&](double x, double y) {
-            return std::min(rows - 1, static_cast<int>(y / Cell)) * columns + std::min(columns - 1, static_cast<int>(x / Cell));
-        };
-        std::vector<Candidate> points;
-        points.reserve(lines.Segments.size() * 3);
-        std::vector<int> cells;
-        cells.reserve(lines.Segments.size() * 3);
-        for (std::uint32_t i = 0; i < lines.Segments.size(); ++i) {
-            const DrawnSegment& s = lines.Segments[i];
-            const double mx = (s.X0 + s.X1) / 2, my = (s.Y0 + s.Y1) / 2;
-            for (const auto& [x, y] : {std::pair{s.X0, s.Y0}, {s.X1, s.Y1}, {mx, my}}) {
-                points.push_back({static_cast<float>(x), static_cast<float>(y), i});
-                cells.push_back(cell(x, y));
-                ++start[static_cast<std::size_t>(cells.back()) + 1];
-            }
-        }
-        for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-        std::vector<Candidate> sorted(points.size());
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < points.size(); ++i) sorted[next[static_cast<std::size_t>(cells[i])]++] = points[i];
-        benchmark::DoNotOptimize(sorted.data());
+        state.PauseTiming();
+        before = ResetPeak();
+        state.ResumeTiming();
+        const SnapIndex index(ReadPageLines(page.Path, "", 0, A0WidthMm, A0HeightMm));
+        crossings = index.CrossingCount();
+        benchmark::DoNotOptimize(&index);
     }
-    state.counters["points"] = static_cast<double>(lines.Segments.size() * 3);
+    state.counters["peak_MB"] = static_cast<double>(PeakKb() - before) / 1024;
+    state.counters["crossings"] = static_cast<double>(crossings);
 }
-BENCHMARK(BM_PlainGridOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ReadAndIndexThePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
