@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
 
     if (!screens.isEmpty()) {
         QDir().mkpath(screens);
-        const QString stem = QFileInfo(file).completeBaseName();
+        // The whole file name: a0-600.jpg and a0-600.tif are two screenshots, not one written twice.
+        const QString stem = QFileInfo(file).fileName();
         ZoomAt(session, 1, mx, my);
         UntilComplete(window);
         window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-fit.png")));
