@@ -345,7 +345,7 @@ TEST_F(ScanStreamTest, SpilledTilesRenderOnAnyThreadAndFailWhenUnreadable) {
     EXPECT_FALSE(TileRenderer::RenderTile(*drawing, {3, 0, 0}).isNull()); // the overview, in memory
     TileRenderer renderer(drawing);
     std::optional<QImage> arrived;
-    renderer.OnTile = [&](const TileKey&, const QImage& image) { arrived = image; };
+    renderer.OnTile = [&](const TileKey&, const QImage& image, bool) { arrived = image; };
     renderer.Request({{6, 1, 1}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.has_value(); }, 10000));
     EXPECT_TRUE(arrived->isNull());
