@@ -63,7 +63,8 @@ struct ScanReading::Shared {
     ScanLevels filling;
     double fileDpi = 0;
     drawing_file::Scan result;
-    std::function<void(const drawing_file::Scan&)> done; // only on the main thread
+    std::function<void(const drawing_file::Scan&)> done; // only on the main thread, as the one below
+    bool untold = false; // the reading was over before anyone asked to be told
     std::function<void()> wake; // the wait of ReadScanShowingProgress, called with the mutex held
 };
 
@@ -76,7 +77,18 @@ ScanReading::~ScanReading() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ScanReading::OnDone(std::function<void(const drawing_file::Scan&)> done) { shared_->done = std::move(done); }
+void ScanReading::OnDone(std::function<void(const drawing_file::Scan&)> done) {
+    shared_->done = std::move(done);
+    if (!shared_->untold) return;
+    shared_->untold = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [shared = shared_] {
+            const auto told = shared->done;
+            if (told) told(shared->result);
+        },
+        Qt::QueuedConnection);
+}
 
 ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const drawing_file::Probe& probe) {
     auto shared = std::make_shared<ScanReading::Shared>();
@@ -139,6 +151,7 @@ ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const 
             [shared] {
                 const auto done = shared->done;
                 if (done) done(shared->result);
+                else shared->untold = true;
             },
             Qt::QueuedConnection);
     });

@@ -47,6 +47,8 @@ DrawingLayer::DrawingLayer(PlanWidget& plan)
     });
 }
 
+bool DrawingLayer::Refilling() const { return refill_->isActive(); }
+
 void DrawingLayer::Moved() {
     if (!source_) return;
     moving_ = true;

@@ -60,6 +60,8 @@ public:
     bool Complete() const { return complete_; }
     // Tiles held that were drawn from a scan still being read.
     int PartialTiles() const { return static_cast<int>(partial_.size()); }
+    // Whether partial tiles are still rendered again from time to time.
+    bool Refilling() const;
     int CachedTiles() const { return cache_.Count(); }
     qsizetype CachedBytes() const { return cache_.Bytes(); }
 
