@@ -232,6 +232,7 @@ void DrawingCommands::KeepReading(const std::string& path, std::unique_ptr<ScanR
 void DrawingCommands::ReadingOver(const std::string& path, const drawing_file::Scan& scan) {
     readings_.erase(std::remove_if(readings_.begin(), readings_.end(), [&](const Reading& r) { return r.Path == path; }),
                     readings_.end());
+    if (!scan.Levels.Empty()) layer_->Refill();
     plan_.update();
     if (scan.Cancelled || !scan.Levels.Empty()) return;
     // The rest of the scan could not be read: it is refused as a file that cannot be opened, and the

@@ -49,6 +49,12 @@ DrawingLayer::DrawingLayer(PlanWidget& plan)
 
 bool DrawingLayer::Refilling() const { return refill_->isActive(); }
 
+void DrawingLayer::Refill() {
+    if (partial_.empty()) return;
+    askPartial_ = true;
+    plan_.update();
+}
+
 void DrawingLayer::Moved() {
     if (!source_) return;
     moving_ = true;

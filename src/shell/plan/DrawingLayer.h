@@ -62,6 +62,9 @@ public:
     int PartialTiles() const { return static_cast<int>(partial_.size()); }
     // Whether partial tiles are still rendered again from time to time.
     bool Refilling() const;
+    // The drawing has all of itself now (a scan's reading is over): its partial tiles are asked for
+    // again at once, not at the next refill.
+    void Refill();
     int CachedTiles() const { return cache_.Count(); }
     qsizetype CachedBytes() const { return cache_.Bytes(); }
 
