@@ -4,7 +4,7 @@
 //   DrawingViewBench FILE [--runs N] [--screens DIR] [--first-view-only]
 //
 // Prints, for FILE (a PDF page or a scan): the time from opening it to its first full view at fit
-// (N runs), the same file drawn by pdftoppm at the view's resolution or decoded by djpeg or libtiff
+// (N runs; and to the first paint that shows any of it), the same file drawn by pdftoppm at the view's resolution or decoded by djpeg or libtiff
 // (N runs, ReferenceDecode.h) and the ratio of the medians, the repaint time of zoom and pan steps with a warm cache (figures traced on it), the time
 // from going to another sheet (a copy of FILE) to its first full view, and the
 // resident memory after zooming through every level and panning across the sheet (now and at its
@@ -36,6 +36,7 @@
 using namespace kestrava;
 using bench::Memory;
 using bench::UntilComplete;
+using bench::UntilShown;
 
 namespace {
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     std::printf("plan view %d x %d, file %s\n", window.Plan().width(), window.Plan().height(), qPrintable(file));
     Session& session = window.GetSession();
 
-    std::vector<double> firstView;
+    std::vector<double> firstView, firstShown;
     for (int run = 0; run < runs; ++run) {
         window.Drawings().Close();
         QElapsedTimer clock;
@@ -101,9 +102,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not open %s\n", qPrintable(file));
             return 1;
         }
+        UntilShown(window);
+        firstShown.push_back(clock.nsecsElapsed() / 1e6);
         UntilComplete(window);
         firstView.push_back(clock.nsecsElapsed() / 1e6);
     }
+    // A scan is shown, and can be measured on, while the rest of it is read.
+    Print("open to the sheet first shown", Summarise(firstShown), "ms");
     Print("open to first full view at fit", Summarise(firstView), "ms");
     {
         const QTransform fit = window.Drawings().Layer().PaperToWidget();
@@ -198,7 +203,8 @@ int main(int argc, char** argv) {
 
     if (!screens.isEmpty()) {
         QDir().mkpath(screens);
-        const QString stem = QFileInfo(file).completeBaseName();
+        // The whole file name: a0-600.jpg and a0-600.tif are two screenshots, not one written twice.
+        const QString stem = QFileInfo(file).fileName();
         ZoomAt(session, 1, mx, my);
         UntilComplete(window);
         window.grab().save(QDir(screens).filePath(stem + QStringLiteral("-fit.png")));

@@ -81,6 +81,15 @@ inline void UntilComplete(MainWindow& window) {
     }
 }
 
+// Paints until some of the sheet is there (a scan still being read shows what came so far).
+inline void UntilShown(MainWindow& window) {
+    for (;;) {
+        window.Plan().repaint();
+        if (window.Drawings().Layer().CachedTiles() > 0) return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // Every zoom level about the view's middle, then across the sheet at the finest, each step waited
 // for: what the resident memory is read after.
 inline void EveryLevelAndAcross(MainWindow& window) {

@@ -14,10 +14,14 @@ struct Raster {
     int Height = 0;
     int Stride = 0;
     std::vector<std::uint8_t> Bits;
+    // Rendered from a drawing still being read (a scan whose rows are still coming): to be rendered
+    // again once more of it is there.
+    bool Partial = false;
 };
 
 // A drawing to trace over: one page of a PDF file or one scanned image, with its paper size. Render
-// may be called from a worker thread, one call at a time.
+// may be called from a worker thread, one call at a time. Its size never changes; its pixels may
+// still come in after it is shown (see Raster::Partial).
 class DrawingSource {
 public:
     virtual ~DrawingSource() = default;

@@ -33,6 +33,9 @@ public:
         }
         released_.notify_all();
     }
+    // While it is still read, as a scan shown before its last rows are in, every render is partial
+    // and white below the sheet's middle.
+    void StillRead(bool reading) { reading_ = reading; }
     void LetThrough(int renders) {
         {
             std::lock_guard lock(mutex_);
@@ -54,6 +57,9 @@ public:
         out.Stride = width * bytes;
         out.Bits.assign(static_cast<std::size_t>(out.Stride) * height, 0);
         const auto scale = static_cast<std::uint32_t>(pixelsPerMm * 8);
+        const bool reading = reading_;
+        out.Partial = reading;
+        const int rowsThere = reading ? static_cast<int>(heightMm_ * pixelsPerMm / 2) : y + height;
         for (int j = 0; j < height; ++j)
             for (int i = 0; i < width; ++i) {
                 std::uint32_t v = static_cast<std::uint32_t>(x + i) * 73856093u ^ static_cast<std::uint32_t>(y + j) * 19349663u ^
@@ -62,6 +68,7 @@ public:
                 v *= 0x5bd1e995u;
                 v ^= v >> 15;
                 std::uint8_t* p = out.Bits.data() + static_cast<std::size_t>(j) * out.Stride + i * bytes;
+                if (y + j >= rowsThere) v = 0xffffffffu;
                 if (bytes == 1) {
                     p[0] = static_cast<std::uint8_t>(v);
                 } else {
@@ -81,6 +88,7 @@ private:
     double finest_;
     bool inBlocks_;
     mutable std::atomic<int> renders_{0};
+    std::atomic<bool> reading_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable released_;
     bool held_ = false;

@@ -120,6 +120,7 @@ std::shared_ptr<DrawingSource> DrawingCommands::ReadAgain(const DrawingState& d)
         opening_ = false;
         if (!read.Scan.Levels.Empty()) opened = drawing_file::OpenScan(std::move(read.Scan), d.Dpi);
         else opened.Reason = read.Scan.Reason;
+        if (opened.Source && read.Reading) KeepReading(d.Path, std::move(read.Reading));
     } else {
         opened.Reason = probe.Reason;
     }
@@ -220,7 +221,45 @@ bool DrawingCommands::Open(const QString& path, std::optional<int> page) {
     }
     drawing_file::Opened opened = drawing_file::OpenScan(std::move(scan), dpi);
     state.Dpi = opened.Dpi;
-    return Show(path, std::move(state), opened);
+    if (!Show(path, std::move(state), opened)) return false;
+    if (read.Reading) KeepReading(info.absoluteFilePath().toStdString(), std::move(read.Reading));
+    return true;
+}
+
+void DrawingCommands::KeepReading(const std::string& path, std::unique_ptr<ScanReading> reading) {
+    reading->OnDone([self = QPointer<DrawingCommands>(this), path](const drawing_file::Scan& scan) {
+        if (self) self->ReadingOver(path, scan);
+    });
+    readings_.push_back({path, std::move(reading)});
+}
+
+void DrawingCommands::ReadingOver(const std::string& path, const drawing_file::Scan& scan) {
+    readings_.erase(std::remove_if(readings_.begin(), readings_.end(), [&](const Reading& r) { return r.Path == path; }),
+                    readings_.end());
+    if (!scan.Levels.Empty()) layer_->Refill();
+    plan_.update();
+    if (scan.Cancelled || !scan.Levels.Empty()) return;
+    // The rest of the scan could not be read: it is refused as a file that cannot be opened, and the
+    // sheet that shows what came of it is closed (its figures only once the user agrees).
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.Path == path; }), kept_.end());
+    Refuse(QString::fromStdString(path), scan.Reason);
+    if (session_.Sheets().Current().Drawing.Path == path) Close();
+}
+
+void DrawingCommands::StopReadingsNotShown() {
+    const std::vector<Sheet>& sheets = session_.Sheets().Sheets();
+    for (auto it = readings_.begin(); it != readings_.end();) {
+        const bool shown = std::any_of(sheets.begin(), sheets.end(), [&](const Sheet& s) { return s.Drawing.Path == it->Path; });
+        if (shown) {
+            ++it;
+            continue;
+        }
+        // Its drawing, partly read, is not kept either: a sheet of the file opened again reads it afresh.
+        const std::string path = it->Path;
+        kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.Path == path; }),
+                    kept_.end());
+        it = readings_.erase(it);
+    }
 }
 
 bool DrawingCommands::OpenPdfPage(const QString& path, const drawing_file::Probe& probe, int page,
@@ -259,6 +298,7 @@ void DrawingCommands::Close() {
     // The bare tablet area alone is what a job without a drawing is: there is nothing to close.
     if (session_.Sheets().Sheets().size() == 1 && session_.Sheets().Current().IsTabletArea()) return;
     session_.CloseSheet();
+    StopReadingsNotShown();
 }
 
 void DrawingCommands::LoadRecent() {

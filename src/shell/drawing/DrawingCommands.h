@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/qt/drawing/DrawingFile.h"
+#include "shell/drawing/ScanOpening.h"
 
 #include <QObject>
 #include <QStringList>
@@ -76,6 +77,11 @@ private:
     // The drawing of the sheet the session now shows: the one just opened, one kept, or read again.
     void ShowSheetDrawing(const Sheet& sheet);
     std::shared_ptr<DrawingSource> ReadAgain(const DrawingState& drawing);
+    // A scan shown while the rest of it is read: its reading is kept until it is over, or until no sheet
+    // shows the file any more.
+    void KeepReading(const std::string& path, std::unique_ptr<ScanReading> reading);
+    void ReadingOver(const std::string& path, const drawing_file::Scan& scan);
+    void StopReadingsNotShown();
 
     Session& session_;
     PlanWidget& plan_;
@@ -94,6 +100,11 @@ private:
         std::shared_ptr<DrawingSource> Source;
     };
     std::vector<Kept> kept_;
+    struct Reading {
+        std::string Path;
+        std::unique_ptr<ScanReading> Scan;
+    };
+    std::vector<Reading> readings_;
     static constexpr std::size_t KeptDrawings = 4;
     // The passwords that opened protected files this run, by path, so that a sheet read again does not ask
     // again. Kept in memory only.

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace kestrava {
@@ -53,23 +54,69 @@ private:
 
 } // namespace
 
-ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const drawing_file::Probe& probe) {
-    std::atomic<int> done{0}, read{0}, hashed{0};
+struct ScanReading::Shared {
+    std::atomic<int> read{0};
     std::atomic<bool> stop{false};
+    std::atomic<bool> over{false};
+    std::mutex mutex;
+    bool begun = false; // under the mutex, as the two below
+    ScanLevels filling;
+    double fileDpi = 0;
+    drawing_file::Scan result;
+    std::function<void(const drawing_file::Scan&)> done; // only on the main thread, as the one below
+    bool untold = false; // the reading was over before anyone asked to be told
+    std::function<void()> wake; // the wait of ReadScanShowingProgress, called with the mutex held
+};
+
+ScanReading::ScanReading(std::shared_ptr<Shared> shared, std::thread thread)
+    : shared_(std::move(shared)), thread_(std::move(thread)) {}
+
+ScanReading::~ScanReading() {
+    shared_->stop = true;
+    shared_->done = nullptr;
+    if (thread_.joinable()) thread_.join();
+}
+
+void ScanReading::OnDone(std::function<void(const drawing_file::Scan&)> done) {
+    shared_->done = std::move(done);
+    if (!shared_->untold) return;
+    shared_->untold = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [shared = shared_] {
+            const auto told = shared->done;
+            if (told) told(shared->result);
+        },
+        Qt::QueuedConnection);
+}
+
+ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const drawing_file::Probe& probe) {
+    auto shared = std::make_shared<ScanReading::Shared>();
+    std::atomic<int> hashed{0};
+    std::atomic<bool> hashDone{false};
     ScanOpening result;
     QEventLoop loop;
-    auto finished = [&] {
-        if (++done == 2) QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // The wait ends once the file is hashed and the scan is read or begun. Called with the mutex held,
+    // which is also held while the wait forgets it, so that it is never called once the wait is over.
+    shared->wake = [&loop, &hashDone, s = shared.get()] {
+        if (hashDone && (s->over || s->begun)) QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     };
     ScanBudget budget;
     // The bar: half for reading the scan, half for hashing its file, running side by side.
-    budget.Progress = [&](double fraction) {
-        read = static_cast<int>(fraction * Steps / 2);
-        return !stop;
+    budget.Progress = [shared](double fraction) {
+        shared->read = static_cast<int>(fraction * Steps / 2);
+        return !shared->stop;
+    };
+    budget.Begun = [shared](const ScanLevels& levels, double fileDpi) {
+        std::lock_guard lock(shared->mutex);
+        shared->begun = true;
+        shared->filling = levels;
+        shared->fileDpi = fileDpi;
+        if (shared->wake) shared->wake();
     };
     auto hashing = [&](double fraction) {
         hashed = static_cast<int>(fraction * Steps / 2);
-        return !stop;
+        return !shared->stop;
     };
 
     QProgressDialog dialog(QStringLiteral("Opening the scan \"%1\"...").arg(QFileInfo(path).fileName()),
@@ -80,32 +127,68 @@ ScanOpening ReadScanShowingProgress(QWidget* window, const QString& path, const 
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
     dialog.setValue(0);
-    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { stop = true; });
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { shared->stop = true; });
     QTimer update;
     QObject::connect(&update, &QTimer::timeout, [&] {
-        dialog.setValue(std::min(read + hashed, Steps - 1));
+        dialog.setValue(std::min(shared->read + hashed, Steps - 1));
     });
     update.start(UpdateMs);
-    const InputHold hold(window ? window->window() : nullptr);
+    auto hold = std::make_unique<InputHold>(window ? window->window() : nullptr);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    std::thread reader([&] {
-        result.Scan = drawing_file::ReadScan(path, probe, budget);
-        read = Steps / 2; // a BMP is decoded whole, without telling how far it got
-        finished();
+    std::thread reader([shared, path, probe, budget] {
+        drawing_file::Scan scan = drawing_file::ReadScan(path, probe, budget);
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->result = std::move(scan);
+            shared->read = Steps / 2; // a BMP is decoded whole, without telling how far it got
+            shared->over = true;
+            if (shared->wake) shared->wake();
+        }
+        // The one who keeps the reading is told on the main thread, if it still wants to be.
+        QMetaObject::invokeMethod(
+            qApp,
+            [shared] {
+                const auto done = shared->done;
+                if (done) done(shared->result);
+                else shared->untold = true;
+            },
+            Qt::QueuedConnection);
     });
     std::thread hasher([&] {
         result.Sha256 = drawing_file::Sha256(path, hashing);
-        finished();
+        std::lock_guard lock(shared->mutex);
+        hashDone = true;
+        if (shared->wake) shared->wake();
     });
-    if (done < 2) loop.exec();
-    reader.join();
+    loop.exec();
     hasher.join();
-    QApplication::restoreOverrideCursor();
-    if (stop) {
-        result.Scan.Levels = {};
-        result.Scan.Cancelled = true;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->wake = nullptr;
     }
+    QApplication::restoreOverrideCursor();
+    hold.reset();
+    bool over = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        over = shared->over;
+        if (!over && !shared->stop) {
+            result.Scan.Levels = shared->filling;
+            result.Scan.FileDpi = shared->fileDpi;
+            result.Scan.FilePixels = shared->filling.Size();
+        }
+    }
+    if (over || shared->stop) {
+        reader.join();
+        if (!shared->stop) result.Scan = std::move(shared->result);
+        else {
+            result.Scan.Levels = {};
+            result.Scan.Cancelled = true;
+        }
+        return result;
+    }
+    result.Reading = std::make_unique<ScanReading>(shared, std::move(reader));
     return result;
 }
 

@@ -32,13 +32,27 @@ constexpr int SettleMs = 150;
 
 } // namespace
 
-DrawingLayer::DrawingLayer(PlanWidget& plan) : QObject(&plan), plan_(plan), settle_(new QTimer(this)) {
+DrawingLayer::DrawingLayer(PlanWidget& plan)
+    : QObject(&plan), plan_(plan), settle_(new QTimer(this)), refill_(new QTimer(this)) {
+    refill_->setInterval(RefillMs);
+    connect(refill_, &QTimer::timeout, this, [this] {
+        askPartial_ = true;
+        plan_.update();
+    });
     settle_->setSingleShot(true);
     settle_->setInterval(SettleMs);
     connect(settle_, &QTimer::timeout, this, [this] {
         moving_ = false;
         plan_.update();
     });
+}
+
+bool DrawingLayer::Refilling() const { return refill_->isActive(); }
+
+void DrawingLayer::Refill() {
+    if (partial_.empty()) return;
+    askPartial_ = true;
+    plan_.update();
 }
 
 void DrawingLayer::Moved() {
@@ -63,17 +77,35 @@ void DrawingLayer::PaintUnderPlan(QPainter& painter, const QRect& area, const QI
     // a request replaces what still waits.
     const int level = Level();
     const QRectF paper = paperToDevice.inverted().mapRect(QRectF(plan.rect()));
+    // Partial tiles are shown until they come again, asked for only as often as the refill timer says.
     std::vector<TileKey> missing;
+    std::set<TileKey> wantedPartial;
     for (const TileKey& key : tiles::Covering(level, paper.left(), paper.top(), paper.right(), paper.bottom(),
                                               source_->WidthMm(), source_->HeightMm()))
         if (!cache_.Find(key)) {
             missing.push_back(key);
             if (const QRect under = DeviceArea(key); under.intersects(device)) sheet_.Invalidate(under);
+        } else if (partial_.count(key)) {
+            wantedPartial.insert(key);
         }
     sheet_.Refresh(device, [this](QImage& held, const QRect& part, QPoint offset) { DrawSheet(held, part, offset); });
     sheet_.Compose(plan, device, composed_);
     painter.drawImage(QPointF(0, 0), composed_);
-    complete_ = missing.empty();
+    complete_ = missing.empty() && wantedPartial.empty();
+    if (askPartial_) {
+        askPartial_ = false;
+        // Partial tiles out of the view are dropped, to be rendered afresh if it comes back to them.
+        for (auto it = partial_.begin(); it != partial_.end();)
+            if (!wantedPartial.count(*it) && it->Level != 0) {
+                cache_.Remove(*it);
+                it = partial_.erase(it);
+            } else {
+                if (it->Level == 0) wantedPartial.insert(*it);
+                ++it;
+            }
+        if (partial_.empty()) refill_->stop();
+        missing.insert(missing.end(), wantedPartial.begin(), wantedPartial.end());
+    }
     if (!missing.empty()) {
         // The coarsest level too while it is not all there: it stands in for everything else. It comes
         // first, unless the view's own tiles come in one render that holds the whole sheet (a page at
@@ -113,12 +145,15 @@ void DrawingLayer::SetSource(std::shared_ptr<const DrawingSource> source) {
     if (!source && source_) KeepFillThreads(false);
     renderer_.reset();
     cache_.Clear();
+    partial_.clear();
+    refill_->stop();
+    askPartial_ = false;
     sheet_.InvalidateAll();
     complete_ = false;
     source_ = std::move(source);
     if (!source_) return;
     renderer_ = std::make_unique<TileRenderer>(source_, this);
-    renderer_->OnTile = [this](const TileKey& key, const QImage& image) { Arrived(key, image); };
+    renderer_->OnTile = [this](const TileKey& key, const QImage& image, bool partial) { Arrived(key, image, partial); };
     // A page waits for the first paint, which knows what the view needs (see PaintUnderPlan).
     if (!source_->RendersBestInBlocks())
         renderer_->Request(tiles::Covering(0, 0, 0, source_->WidthMm(), source_->HeightMm(), source_->WidthMm(),
@@ -211,7 +246,13 @@ QImage DrawingLayer::Afresh() const {
     return sheet;
 }
 
-void DrawingLayer::Arrived(const TileKey& key, const QImage& image) {
+void DrawingLayer::Arrived(const TileKey& key, const QImage& image, bool partial) {
+    if (partial) {
+        partial_.insert(key);
+        if (!refill_->isActive()) refill_->start();
+    } else if (partial_.erase(key) && partial_.empty()) {
+        refill_->stop();
+    }
     // A tile that could not be rendered stays white rather than being asked for again and again.
     QImage blank(1, 1, QImage::Format_Grayscale8);
     blank.fill(Qt::white);

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <set>
 
 class QPainter;
 
@@ -24,6 +25,8 @@ class DrawingLayer : public QObject {
 public:
     // Tiles kept: 64 MB, about a thousand grey or 256 colour tiles, several screens' worth.
     static constexpr qsizetype CacheBytes = 64LL * 1024 * 1024;
+    // While a scan is still read, the tiles drawn from its rows so far are rendered again this often.
+    static constexpr int RefillMs = 100;
     // Qt splits big fills over the global pool's threads. While a sheet is shown they are kept this
     // long between repaints, instead of being started afresh for every fill of every zoom or pan step.
     static constexpr int FillThreadsKeptMs = 2000;
@@ -53,8 +56,15 @@ public:
     // The view is moving: tiles are drawn without smoothing until it has been still a moment.
     void Moved();
     bool Moving() const { return moving_; }
-    // Whether every tile the last paint wanted at its own level was there.
+    // Whether every tile the last paint wanted at its own level was there, none of them partial.
     bool Complete() const { return complete_; }
+    // Tiles held that were drawn from a scan still being read.
+    int PartialTiles() const { return static_cast<int>(partial_.size()); }
+    // Whether partial tiles are still rendered again from time to time.
+    bool Refilling() const;
+    // The drawing has all of itself now (a scan's reading is over): its partial tiles are asked for
+    // again at once, not at the next refill.
+    void Refill();
     int CachedTiles() const { return cache_.Count(); }
     qsizetype CachedBytes() const { return cache_.Bytes(); }
 
@@ -62,7 +72,7 @@ public:
     std::function<void()> OnTileArrived;
 
 private:
-    void Arrived(const TileKey& key, const QImage& image);
+    void Arrived(const TileKey& key, const QImage& image, bool partial);
     void KeepFillThreads(bool keep);
     int Level() const;
     // Whether the whole sheet at `level` is rendered in one call (TileRenderer::BlockPixels).
@@ -81,6 +91,9 @@ private:
     bool complete_ = false;
     bool moving_ = false;
     QTimer* settle_;
+    QTimer* refill_;             // runs while partial tiles are held
+    std::set<TileKey> partial_;  // held, but drawn from a scan still being read
+    bool askPartial_ = false;    // the next paint asks for the partial tiles again
     SheetPixels sheet_;
     QImage composed_; // device pixels of the plan view
     int savedExpiryMs_ = 0; // the pool's own expiry, put back when the sheet is closed

@@ -338,7 +338,7 @@ TEST_F(DrawingSourceTest, WorkerRendersTilesAndHandsThemBackOnTheOwnersThread) {
     TileRenderer renderer(source);
     std::map<TileKey, QImage> got;
     bool onOwnersThread = true;
-    renderer.OnTile = [&](const TileKey& key, const QImage& image) {
+    renderer.OnTile = [&](const TileKey& key, const QImage& image, bool) {
         onOwnersThread = onOwnersThread && QThread::currentThread() == renderer.thread();
         got[key] = image;
     };

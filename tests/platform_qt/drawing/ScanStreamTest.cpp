@@ -3,6 +3,7 @@
 #include "../QtTestApp.h"
 #include "TestTiff.h"
 #include "platform/qt/drawing/DrawingFile.h"
+#include "platform/qt/drawing/RasterImage.h"
 #include "platform/qt/drawing/ScanDrawing.h"
 #include "platform/qt/drawing/TileRenderer.h"
 #include "support/FileSizeLimit.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace kestrava {
@@ -345,10 +347,89 @@ TEST_F(ScanStreamTest, SpilledTilesRenderOnAnyThreadAndFailWhenUnreadable) {
     EXPECT_FALSE(TileRenderer::RenderTile(*drawing, {3, 0, 0}).isNull()); // the overview, in memory
     TileRenderer renderer(drawing);
     std::optional<QImage> arrived;
-    renderer.OnTile = [&](const TileKey&, const QImage& image) { arrived = image; };
+    renderer.OnTile = [&](const TileKey&, const QImage& image, bool) { arrived = image; };
     renderer.Request({{6, 1, 1}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.has_value(); }, 10000));
     EXPECT_TRUE(arrived->isNull());
+}
+
+// A scan is handed over before its first row, its levels filling as the rows come: halfway, a render
+// at the coarsest level has the rows read so far as they end up and white below, and one at a finer,
+// spilled level is drawn from the coarsest instead; both say they are partial. Once read, the same
+// levels render the whole scan, no longer partial, as a scan read to its end does.
+TEST_F(ScanStreamTest, LevelsHandedOverBeforeTheFirstRowFillAsTheRowsCome) {
+    for (const auto& [file, image, form] : {std::tuple{"grey.tif", Sheet(), TiffForm{TiffForm::Grey}},
+                                             std::tuple{"colour.tif", ColourSheet(), TiffForm{TiffForm::Rgb}}}) {
+        SCOPED_TRACE(file);
+        const QString path = Path(QString::fromLatin1(file));
+        ASSERT_TRUE(test::WriteTiff(path, image, form));
+        const drawing_file::Probe probe = drawing_file::Examine(path);
+        ASSERT_TRUE(probe.Ok);
+        const QSize coarsest = ScanLevels::Sizes(probe.Pixels).back();
+        const double coarsestPpm = 300 / 25.4 / 4;
+        ScanBudget budget;
+        budget.MemoryBytes = std::int64_t(coarsest.width()) * coarsest.height() * 4;
+        budget.Folder = Spill();
+        std::shared_ptr<ScanDrawing> shown;
+        double toldDpi = -1;
+        int begunBeforeRows = -1, progressBeforeBegun = 0;
+        budget.Begun = [&](const ScanLevels& levels, double fileDpi) {
+            EXPECT_FALSE(levels.Whole());
+            begunBeforeRows = levels.RowsThere(levels.Count() - 1);
+            toldDpi = fileDpi;
+            shown = std::make_shared<ScanDrawing>(levels, 300);
+        };
+        Raster halfway, finerHalfway;
+        int rowsHalfway = 0;
+        budget.Progress = [&](double part) {
+            if (!shown) ++progressBeforeBegun;
+            if (shown && part >= 0.5 && halfway.Bits.empty()) {
+                rowsHalfway = shown->Levels().RowsThere(2);
+                EXPECT_EQ(shown->Levels().RowsThere(0), 0); // spilled: not until the spill file is written
+                EXPECT_TRUE(shown->Render(coarsestPpm, 0, 0, coarsest.width(), coarsest.height(), halfway));
+                EXPECT_TRUE(shown->Render(300 / 25.4, 256, 0, 256, 256, finerHalfway));
+            }
+            return true;
+        };
+        drawing_file::Scan scan = drawing_file::ReadScan(path, probe, budget);
+        ASSERT_FALSE(scan.Levels.Empty()) << scan.Reason.toStdString();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(progressBeforeBegun, 0);
+        EXPECT_EQ(begunBeforeRows, 0);
+        EXPECT_DOUBLE_EQ(toldDpi, scan.FileDpi);
+        EXPECT_TRUE(scan.Levels.Whole());
+        EXPECT_TRUE(shown->Levels().Whole());
+        ASSERT_GT(rowsHalfway, coarsest.height() / 3);
+        ASSERT_LT(rowsHalfway, coarsest.height());
+        EXPECT_TRUE(halfway.Partial);
+        EXPECT_TRUE(finerHalfway.Partial);
+
+        const ScanDrawing read(std::move(scan.Levels), 300);
+        Raster whole, wholeByShown, finer, finerByShown;
+        ASSERT_TRUE(read.Render(coarsestPpm, 0, 0, coarsest.width(), coarsest.height(), whole));
+        ASSERT_TRUE(shown->Render(coarsestPpm, 0, 0, coarsest.width(), coarsest.height(), wholeByShown));
+        ASSERT_TRUE(read.Render(300 / 25.4, 256, 0, 256, 256, finer));
+        ASSERT_TRUE(shown->Render(300 / 25.4, 256, 0, 256, 256, finerByShown));
+        EXPECT_FALSE(whole.Partial);
+        EXPECT_FALSE(wholeByShown.Partial);
+        EXPECT_FALSE(finerByShown.Partial);
+        // Compared as images: a grey row's padding bytes are not pixels.
+        EXPECT_EQ(ToImage(wholeByShown), ToImage(whole));
+        EXPECT_EQ(ToImage(finerByShown), ToImage(finer));
+        EXPECT_NE(ToImage(finerHalfway), ToImage(finer)); // the coarsest level stood in for it
+        // Halfway: the rows read (but the last, smoothed against what is not there yet) as they end up,
+        // white below.
+        const QImage was = ToImage(halfway), is = ToImage(whole);
+        EXPECT_EQ(WorstDifference(was.copy(0, 0, was.width(), rowsHalfway - 1), is.copy(0, 0, is.width(), rowsHalfway - 1)), 0);
+        const QImage below = was.copy(0, rowsHalfway, was.width(), was.height() - rowsHalfway);
+        int notWhite = 0;
+        const QImage belowGrey = below.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < belowGrey.height(); ++y)
+            for (int x = 0; x < belowGrey.width(); ++x) notWhite += belowGrey.constScanLine(y)[x] != 255;
+        EXPECT_EQ(notWhite, 0);
+        shown.reset();
+    }
+    EXPECT_EQ(OpenFilesIn(Spill()), 0);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ struct Received {
 };
 
 void Receive(TileRenderer& renderer, Received& got) {
-    renderer.OnTile = [&](const TileKey& key, const QImage& image) {
+    renderer.OnTile = [&](const TileKey& key, const QImage& image, bool) {
         got.OnOwnersThread = got.OnOwnersThread && QThread::currentThread() == renderer.thread();
         got.Tiles[key] = image;
     };

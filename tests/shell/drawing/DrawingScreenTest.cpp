@@ -243,5 +243,39 @@ TEST_F(DrawingScreenTest, TilesComingOneByOneFillTheWholeViewByThemselves) {
     ExpectScreenAsAfresh("filled by the tiles' own paints");
 }
 
+// A scan shown while it is still read: its partial tiles stay on the screen, the view is not complete,
+// and they are rendered again by the layer itself, with no paint from outside, until the reading is
+// over and the view is the whole sheet.
+TEST_F(DrawingScreenTest, PartialTilesOfAScanStillReadAreRenderedAgainUntilItIsWhole) {
+    Open(Raster::Kind::Grey);
+    noise_->StillRead(true);
+    ZoomAbout(3, {450.25, 300.5});
+    int arrived = 0;
+    Layer().OnTileArrived = [&] { ++arrived; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Layer().PartialTiles() > 0 && arrived > 0; }, 5000));
+    Plan().repaint();
+    EXPECT_FALSE(Layer().Complete());
+    ExpectScreenAsAfresh("partial tiles shown");
+    // Rendered again while it is read, each time still partial.
+    const int renders = noise_->Renders();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noise_->Renders() > renders; }, 5000));
+    EXPECT_FALSE(Layer().Complete());
+    EXPECT_GT(Layer().PartialTiles(), 0);
+
+    noise_->StillRead(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Layer().PartialTiles() == 0 && Layer().Complete(); }, 5000));
+    Layer().OnTileArrived = nullptr;
+    // No white left under the sheet's middle: the tiles shown are the whole ones.
+    const QImage sheet = Layer().Afresh();
+    const QRect view = Plan().rect();
+    int white = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x) white += qGray(sheet.pixel(x, y)) == 255;
+    EXPECT_LT(white, view.width() * view.height() / 50);
+    ExpectScreenAsAfresh("whole");
+    // Once whole, nothing more is asked for: the refill has stopped.
+    EXPECT_FALSE(Layer().Refilling());
+}
+
 } // namespace
 } // namespace kestrava

@@ -213,11 +213,17 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
     TraceRectangle(1, [](QPointF exact) { return exact; });
     ASSERT_EQ(Text("TxtArea"), "240.0");
     const std::string history = Text("TxtAHist");
+    const std::size_t sheets = S().Sheets().Sheets().size();
 
     for (const char* bad : {"notes.pdf", "missing.png", "cut.jpg"}) {
         SCOPED_TRACE(bad);
         dialogs_.Log.clear();
-        EXPECT_FALSE(W().Drawings().Open(Path(bad)));
+        // A scan is shown as soon as its size is known: one found cut short after that is refused
+        // once its reading is over, and its sheet closed, leaving all as it was.
+        const bool shownWhileRead = W().Drawings().Open(Path(bad));
+        EXPECT_TRUE(!shownWhileRead || std::string(bad) == "cut.jpg");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); }, 5000));
+        QCoreApplication::processEvents();
         ASSERT_EQ(dialogs_.Messages().size(), 1u);
         EXPECT_EQ(dialogs_.Messages()[0].rfind(std::string("The drawing \"") + bad + "\" could not be opened: ", 0), 0u)
             << dialogs_.Messages()[0];
@@ -227,6 +233,7 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
         EXPECT_EQ(Text("TxtArea"), "240.0");
         EXPECT_EQ(Text("TxtAHist"), history);
         EXPECT_TRUE(W().Drawings().Layer().Active());
+        EXPECT_EQ(S().Sheets().Sheets().size(), sheets);
     }
     EXPECT_NE(dialogs_.Messages()[0].find("the JPEG file is cut short"), std::string::npos) << dialogs_.Messages()[0];
 }

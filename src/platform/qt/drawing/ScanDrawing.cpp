@@ -37,10 +37,21 @@ bool ScanDrawing::Render(double pixelsPerMm, int x, int y, int width, int height
     // The smallest copy still at least as fine as asked for, so that it is averaged down, never up.
     std::size_t k = 0;
     while (k + 1 < levels_.Count() && pixelsPerMm_ / std::ldexp(1.0, int(k + 1)) >= pixelsPerMm) ++k;
+    // While the scan is still read, the finest level in memory stands in for a spilled one, and only
+    // the rows read so far are drawn: the tile is partial, to be rendered again.
+    bool partial = false;
+    if (!levels_.Whole()) {
+        while (k + 1 < levels_.Count() && levels_.Level(k).Offset >= 0) {
+            ++k;
+            partial = true;
+        }
+    }
     const ScanLevel& level = levels_.Level(k);
     const double factor = (pixelsPerMm_ / std::ldexp(1.0, int(k))) / pixelsPerMm; // level pixels per tile pixel
     const QRectF wanted(x * factor, y * factor, width * factor, height * factor);
-    const QRect take = wanted.toAlignedRect().intersected(QRect(0, 0, level.Width, level.Height));
+    const QRect inside = wanted.toAlignedRect().intersected(QRect(0, 0, level.Width, level.Height));
+    const QRect take = inside.intersected(QRect(0, 0, level.Width, levels_.RowsThere(k)));
+    partial = partial || take != inside;
     const bool grey = level.Depth != scan_halving::Depth::Colour;
     QImage tile(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     tile.fill(Qt::white);
@@ -55,6 +66,7 @@ bool ScanDrawing::Render(double pixelsPerMm, int x, int y, int width, int height
         painter.drawImage(target, part);
     }
     out = ToRaster(tile);
+    out.Partial = partial;
     return true;
 }
 

@@ -37,8 +37,15 @@ QImage HalvedImage(const QImage& image) {
     return half;
 }
 
-ScanLevels::ScanLevels(std::vector<ScanLevel> levels, QList<QRgb> monoColours, std::shared_ptr<SpillFile> spill)
-    : levels_(std::move(levels)), monoColours_(std::move(monoColours)), spill_(std::move(spill)) {}
+ScanLevels::ScanLevels(std::vector<ScanLevel> levels, QList<QRgb> monoColours, std::shared_ptr<SpillFile> spill,
+                       std::shared_ptr<const ScanFill> fill)
+    : levels_(std::move(levels)), monoColours_(std::move(monoColours)), spill_(std::move(spill)), fill_(std::move(fill)) {}
+
+int ScanLevels::RowsThere(std::size_t k) const {
+    if (k >= levels_.size()) return 0;
+    if (Whole()) return levels_[k].Height;
+    return levels_[k].Offset < 0 ? std::min(fill_->Rows(k), levels_[k].Height) : 0;
+}
 
 std::vector<QSize> ScanLevels::Sizes(QSize size) {
     std::vector<QSize> sizes{size};
@@ -84,7 +91,7 @@ std::int64_t ScanLevels::MemoryBytes() const {
 QImage ScanLevels::Part(std::size_t k, const QRect& area) const {
     if (k >= levels_.size()) return {};
     const ScanLevel& level = levels_[k];
-    if (area.isEmpty() || !QRect(0, 0, level.Width, level.Height).contains(area)) return {};
+    if (area.isEmpty() || !QRect(0, 0, level.Width, RowsThere(k)).contains(area)) return {};
     const bool grey = level.Depth != Depth::Colour;
     const QImage::Format wanted = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
     if (!level.Image.isNull()) return level.Image.copy(area).convertToFormat(wanted);

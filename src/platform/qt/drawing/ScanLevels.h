@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/qt/drawing/ScanFill.h"
 #include "platform/qt/drawing/ScanHalving.h"
 
 #include <QImage>
@@ -33,7 +34,9 @@ public:
     static constexpr int OverviewSide = 512;
 
     ScanLevels() = default;
-    ScanLevels(std::vector<ScanLevel> levels, QList<QRgb> monoColours, std::shared_ptr<SpillFile> spill);
+    // `fill` says how far levels still being read are there; null for levels read whole.
+    ScanLevels(std::vector<ScanLevel> levels, QList<QRgb> monoColours, std::shared_ptr<SpillFile> spill,
+               std::shared_ptr<const ScanFill> fill = nullptr);
     // Every level in memory, halved from `image` (Mono, Grayscale8 or RGB32).
     static ScanLevels FromImage(QImage image);
     // The sizes of the levels of a scan of `size` pixels.
@@ -48,15 +51,21 @@ public:
     // Bytes held in memory (the spill file not counted).
     std::int64_t MemoryBytes() const;
     bool Spilled() const { return spill_ != nullptr; }
+    // Whether every level is there: false while the scan is still being read.
+    bool Whole() const { return !fill_ || fill_->Done(); }
+    // The rows of level `k` there now, from the top: all once Whole; until then those of a level held
+    // in memory that are read so far, none of a spilled one.
+    int RowsThere(std::size_t k) const;
 
     // `area` (inside the level) of level `k`, grey as Grayscale8 (1-bit widened), colour as RGB32; null
-    // when it could not be read.
+    // when it could not be read or is not all there yet (RowsThere).
     QImage Part(std::size_t k, const QRect& area) const;
 
 private:
     std::vector<ScanLevel> levels_;
     QList<QRgb> monoColours_; // a 1-bit full resolution's two colours
     std::shared_ptr<SpillFile> spill_;
+    std::shared_ptr<const ScanFill> fill_;
 };
 
 // Half the size each way, each pixel the mean of four (1-bit and grey give grey).

@@ -65,6 +65,10 @@ struct ScanPyramid::Building {
     std::vector<std::uint8_t> Halved;   // a row of the next level
     std::vector<std::uint8_t> Block;    // rows not yet written to the spill file
     int BlockFirstRow = 0;
+    // A level in memory is written through its pixels' address, taken before its image is shared
+    // with those that show it, so that writing never makes a copy of it.
+    std::uint8_t* Bits = nullptr;
+    qsizetype Stride = 0;
 };
 
 ScanPyramid::ScanPyramid(QSize size, Depth depth, QList<QRgb> monoColours, ScanBudget budget)
@@ -79,7 +83,7 @@ bool ScanPyramid::Fail(const QString& reason) {
     return false;
 }
 
-bool ScanPyramid::Start() {
+bool ScanPyramid::Start(double fileDpi) {
     const QString tooBig = ScanSizeRefusal(size_.width(), size_.height());
     if (!tooBig.isEmpty()) return Fail(tooBig);
     const std::vector<QSize> sizes = ScanLevels::Sizes(size_);
@@ -121,6 +125,8 @@ bool ScanPyramid::Start() {
             b.Level.Image = QImage(b.Level.Width, b.Level.Height, FormatOf(b.Level.Depth));
             if (b.Level.Image.isNull()) return Fail(QStringLiteral("there is not enough memory for the image"));
             if (b.Level.Depth == Depth::Mono) b.Level.Image.setColorTable(monoColours_);
+            b.Bits = b.Level.Image.bits();
+            b.Stride = b.Level.Image.bytesPerLine();
         }
         else {
             b.Block.reserve(WriteBlockBytes + b.Level.RowBytes());
@@ -129,6 +135,12 @@ bool ScanPyramid::Start() {
             b.Pending.resize(b.Level.RowBytes());
             b.Halved.resize(levels_[k + 1].Level.RowBytes());
         }
+    }
+    fill_ = std::make_shared<ScanFill>(levels_.size());
+    if (budget_.Begun) {
+        std::vector<ScanLevel> shown;
+        for (const Building& b : levels_) shown.push_back(b.Level);
+        budget_.Begun(ScanLevels(std::move(shown), monoColours_, spill_, fill_), fileDpi);
     }
     return true;
 }
@@ -150,7 +162,8 @@ bool ScanPyramid::Put(std::size_t k, const std::uint8_t* row) {
     const std::int64_t rowBytes = b.Level.RowBytes();
     const int r = b.Rows++;
     if (b.Level.Offset < 0) {
-        std::memcpy(b.Level.Image.scanLine(r), row, rowBytes);
+        std::memcpy(b.Bits + r * b.Stride, row, rowBytes);
+        fill_->SetRows(k, r + 1);
     } else {
         if (b.Block.empty()) b.BlockFirstRow = r;
         b.Block.insert(b.Block.end(), row, row + rowBytes);
@@ -203,7 +216,8 @@ bool ScanPyramid::Finish(ScanLevels& levels) {
         writer_.reset();
     }
     levels_.clear();
-    levels = ScanLevels(std::move(done), monoColours_, std::move(spill_));
+    fill_->Finish();
+    levels = ScanLevels(std::move(done), monoColours_, std::move(spill_), fill_);
     return true;
 }
 

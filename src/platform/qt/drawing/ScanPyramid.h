@@ -28,6 +28,10 @@ struct ScanBudget {
     std::int64_t MemoryBytes = DefaultScanMemoryBytes;
     QString Folder;
     std::function<bool(double)> Progress;
+    // Told on the reading thread once the levels are laid out, before the first row: the levels as
+    // they fill (not Whole until the last row is in and the spill file written) and the file's own
+    // dots per inch (0 for none), so that the scan can be shown while it is read.
+    std::function<void(const ScanLevels&, double fileDpi)> Begun;
 };
 
 // A scan read row by row: its levels, the file's own resolution, or why not.
@@ -62,9 +66,9 @@ public:
     ScanPyramid(const ScanPyramid&) = delete;
     ScanPyramid& operator=(const ScanPyramid&) = delete;
 
-    // Makes room for the levels; false with Reason() set when there is none or the scan is too big
-    // (ScanSizeRefusal).
-    bool Start();
+    // Makes room for the levels and tells the budget's Begun, with `fileDpi`; false with Reason() set
+    // when there is none or the scan is too big (ScanSizeRefusal).
+    bool Start(double fileDpi = 0);
     // The next row of the full resolution, packed (scan_halving::RowBytes). False when it cannot be
     // kept (Reason()) or the budget's progress asked to stop (Cancelled()).
     bool Add(const std::uint8_t* row);
@@ -88,6 +92,7 @@ private:
     std::vector<Building> levels_;
     std::shared_ptr<SpillFile> spill_;
     std::unique_ptr<ScanSpillWriter> writer_; // the spilled levels' blocks, written while rows decode
+    std::shared_ptr<ScanFill> fill_;
     QString reason_;
     bool cancelled_ = false;
     int rowsIn_ = 0;

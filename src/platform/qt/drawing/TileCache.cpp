@@ -14,12 +14,16 @@ const QImage* TileCache::Peek(const TileKey& key) const {
     return found == index_.end() ? nullptr : &found->second->Image;
 }
 
-void TileCache::Insert(const TileKey& key, QImage image) {
+void TileCache::Remove(const TileKey& key) {
     if (const auto found = index_.find(key); found != index_.end()) {
         bytes_ -= found->second->Image.sizeInBytes();
         order_.erase(found->second);
         index_.erase(found);
     }
+}
+
+void TileCache::Insert(const TileKey& key, QImage image) {
+    Remove(key);
     bytes_ += image.sizeInBytes();
     order_.push_front({key, std::move(image)});
     index_[key] = order_.begin();

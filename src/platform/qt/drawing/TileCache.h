@@ -19,6 +19,7 @@ public:
     const QImage* Peek(const TileKey& key) const;
     bool Contains(const TileKey& key) const { return index_.count(key) != 0; }
     void Insert(const TileKey& key, QImage image);
+    void Remove(const TileKey& key);
     void Clear();
     qsizetype Bytes() const { return bytes_; }
     int Count() const { return static_cast<int>(index_.size()); }

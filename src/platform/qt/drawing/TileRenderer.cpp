@@ -52,12 +52,14 @@ void TileRenderer::Request(const std::vector<TileKey>& keys) {
     wake_.notify_one();
 }
 
-QImage TileRenderer::RenderTile(const DrawingSource& source, const TileKey& key) {
+QImage TileRenderer::RenderTile(const DrawingSource& source, const TileKey& key, bool* partial) {
     const QRect area = TilePixels(source, key);
     Raster raster;
+    if (partial) *partial = false;
     if (area.isEmpty() ||
         !source.Render(tiles::PixelsPerMm(key.Level), area.x(), area.y(), area.width(), area.height(), raster))
         return {};
+    if (partial) *partial = raster.Partial;
     return ToImage(raster);
 }
 
@@ -85,14 +87,16 @@ bool TileRenderer::BlockHolds(const DrawingSource& source, const std::vector<Til
 }
 
 std::vector<QImage> TileRenderer::RenderBlock(const DrawingSource& source, const std::vector<TileKey>& keys,
-                                              const std::vector<TileKey>& coarser) {
+                                              const std::vector<TileKey>& coarser, bool* partial) {
     std::vector<QImage> images(keys.size() + coarser.size());
     const QRect block = BlockArea(source, keys);
     Raster raster;
+    if (partial) *partial = false;
     if (keys.empty() || block.isEmpty() ||
         !source.Render(tiles::PixelsPerMm(keys.front().Level), block.x(), block.y(), block.width(), block.height(),
                        raster))
         return images;
+    if (partial) *partial = raster.Partial;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const QRect area = TilePixels(source, keys[i]);
         if (!area.isEmpty()) images[i] = ToImage(raster, area.translated(-block.topLeft()));
@@ -156,9 +160,10 @@ void TileRenderer::Work() {
             underway_.insert(underway_.end(), keys.begin(), keys.end());
             underway_.insert(underway_.end(), coarser.begin(), coarser.end());
         }
+        bool partial = false;
         std::vector<QImage> images = keys.size() == 1 && coarser.empty()
-                                         ? std::vector<QImage>{RenderTile(*source_, keys.front())}
-                                         : RenderBlock(*source_, keys, coarser);
+                                         ? std::vector<QImage>{RenderTile(*source_, keys.front(), &partial)}
+                                         : RenderBlock(*source_, keys, coarser, &partial);
         keys.insert(keys.end(), coarser.begin(), coarser.end());
         {
             std::lock_guard lock(mutex_);
@@ -168,14 +173,14 @@ void TileRenderer::Work() {
         // them neither held nor waiting, does not ask for them again.
         QMetaObject::invokeMethod(
             this,
-            [this, keys = std::move(keys), images = std::move(images)] {
+            [this, keys = std::move(keys), images = std::move(images), partial] {
                 {
                     std::lock_guard lock(mutex_);
                     for (const TileKey& key : keys)
                         underway_.erase(std::find(underway_.begin(), underway_.end(), key));
                 }
                 for (std::size_t i = 0; i < keys.size(); ++i)
-                    if (OnTile) OnTile(keys[i], images[i]);
+                    if (OnTile) OnTile(keys[i], images[i], partial);
             },
             Qt::QueuedConnection);
     }

@@ -32,16 +32,17 @@ public:
     // Rendered in the order given; tiles already being rendered, or on their way back, are not asked
     // for again.
     void Request(const std::vector<TileKey>& keys);
-    // Called with each finished tile (a null image when it could not be rendered).
-    std::function<void(const TileKey&, const QImage&)> OnTile;
+    // Called with each finished tile (a null image when it could not be rendered), and whether it is
+    // partial (Raster::Partial: the drawing is still being read).
+    std::function<void(const TileKey&, const QImage&, bool partial)> OnTile;
 
-    // One tile rendered on the calling thread.
-    static QImage RenderTile(const DrawingSource& source, const TileKey& key);
+    // One tile rendered on the calling thread; `partial`, when given, says whether it is partial.
+    static QImage RenderTile(const DrawingSource& source, const TileKey& key, bool* partial = nullptr);
     // The tiles `keys` (all of one level, in a rectangle of at most BlockPixels) rendered in one call,
     // in the same order, then the `coarser` tiles (each held by the block: BlockHolds) scaled down from
-    // it; null images when it could not be rendered.
+    // it; null images when it could not be rendered. `partial` as for RenderTile, for all of them.
     static std::vector<QImage> RenderBlock(const DrawingSource& source, const std::vector<TileKey>& keys,
-                                           const std::vector<TileKey>& coarser = {});
+                                           const std::vector<TileKey>& coarser = {}, bool* partial = nullptr);
     // Whether the rectangle of `keys` holds the whole of a tile of a coarser level.
     static bool BlockHolds(const DrawingSource& source, const std::vector<TileKey>& keys, const TileKey& coarser);
     // What the next call renders, taken out of `waiting`: its first tile, with the others of its level

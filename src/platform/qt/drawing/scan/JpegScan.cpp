@@ -89,7 +89,7 @@ bool Decode(jpeg_decompress_struct& info, Errors& errors, std::FILE* file, const
     const Depth depth = grey ? Depth::Grey : Depth::Colour;
     pyramid = std::make_unique<ScanPyramid>(QSize(int(info.output_width), int(info.output_height)), depth,
                                             QList<QRgb>(), budget);
-    if (!pyramid->Start()) return false;
+    if (!pyramid->Start(scan.FileDpi)) return false;
     line.resize(std::size_t(info.output_width) * info.output_components);
     row.resize(scan_halving::RowBytes(depth, int(info.output_width)));
     while (info.output_scanline < info.output_height) {

@@ -164,7 +164,7 @@ bool Decode(png_structp png, png_infop info, const ScanBudget& budget, StreamedS
     }
     pyramid = std::make_unique<ScanPyramid>(QSize(int(image.Width), int(image.Height)), image.Pixels,
                                             image.MonoColours, budget);
-    if (!pyramid->Start()) return false;
+    if (!pyramid->Start(scan.FileDpi)) return false;
     row.resize(scan_halving::RowBytes(image.Pixels, int(image.Width)));
     if (image.Interlaced) {
         rows.resize(image.RowBytes * image.Height);

@@ -322,7 +322,7 @@ StreamedScan ReadTiffScan(const QString& path, const ScanBudget& budget) {
 
     ScanPyramid pyramid(QSize(int(image.Width), int(image.Height)), image.Pixels, image.MonoColours, budget);
     QString reason;
-    const bool read = pyramid.Start() &&
+    const bool read = pyramid.Start(scan.FileDpi) &&
                       (image.Form == Layout::ByRgba ? ReadRowsByRgba(image, pyramid, messages, reason)
                                                     : ReadRows(image, pyramid, messages, reason)) &&
                       pyramid.Finish(scan.Levels);
