@@ -243,7 +243,14 @@ void DrawingCommands::ReadingOver(const std::string& path, const drawing_file::S
     // sheet that shows what came of it is closed (its figures only once the user agrees).
     kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.Path == path; }), kept_.end());
     Refuse(QString::fromStdString(path), scan.Reason);
-    if (session_.Sheets().Current().Drawing.Path == path) Close();
+    if (session_.Sheets().Current().Drawing.Path != path) return;
+    Close();
+    // Kept for its figures: it shows no drawing, as a job opened without its drawing does, rather than
+    // the part that came, rendered again and again for rows that will never come.
+    if (session_.Sheets().Current().Drawing.Path == path) {
+        layer_->SetSource(nullptr);
+        plan_.update();
+    }
 }
 
 void DrawingCommands::StopReadingsNotShown() {

@@ -238,6 +238,35 @@ TEST_F(DrawingWindowTest, BadFileKeepsTheDrawingAndTheMeasurements) {
     EXPECT_NE(dialogs_.Messages()[0].find("the JPEG file is cut short"), std::string::npos) << dialogs_.Messages()[0];
 }
 
+// A scan found cut short after figures were traced on it, whose sheet the user keeps for them: the
+// sheet stays with its figures and shows no drawing, and nothing is rendered again and again for rows
+// that will never come.
+TEST_F(DrawingWindowTest, ACutScanWhoseSheetIsKeptForItsFiguresStopsBeingRenderedAgain) {
+    ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.jpg"), {}, 400));
+    QFile whole(Path("sheet.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    WriteFile(dir_.File("cut.jpg"), whole.read(whole.size() / 2).toStdString());
+    Open();
+    QTest::mouseClick(W().findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    // Large enough that it is shown well before its reading is over.
+    ASSERT_TRUE(W().Drawings().Open(Path("cut.jpg")));
+    // Traced before the window hears that the reading is over: no events are handled meanwhile.
+    S().Command("MnuScale1_6");
+    for (auto [x, y] : {std::pair{100.0, 100.0}, {600.0, 100.0}, {600.0, 600.0}, {100.0, 100.0}}) {
+        S().PointerPressed(1, x, y);
+        S().PointerReleased();
+    }
+    ASSERT_EQ(S().Figures().Count(), 1);
+    // The refusal, then the question whether to close the sheet with its figure: no, keep it.
+    dialogs_.MessageAnswers = {MessageResult::Ok, MessageResult::No};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs_.Messages().size() >= 2; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(S().Sheets().Current().Drawing.Name, "cut.jpg");
+    EXPECT_EQ(S().Figures().Count(), 1);
+    EXPECT_FALSE(W().Drawings().Layer().Active());
+    EXPECT_FALSE(W().Drawings().Layer().Refilling());
+}
+
 // A scan is read and its file hashed on threads of their own; the drawing records the file's hash.
 TEST_F(DrawingWindowTest, ScanOpensWithTheHashOfItsFile) {
     ASSERT_TRUE(drawing_maker::WriteScan(Path("sheet.tif"), {}, 150));
