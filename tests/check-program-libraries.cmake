@@ -1,5 +1,5 @@
-# The program links none of the libraries it opens only when a session needs them (Qt PDF, the TIFF and
-# JPEG decoders, libcrypto): each of them would be loaded at every start.
+# The program links none of the libraries it opens only when a session needs them (Qt PDF, poppler, the
+# TIFF and JPEG decoders, libcrypto): each of them would be loaded at every start.
 #   cmake -DREADELF=... -DPROGRAM=... -P check-program-libraries.cmake
 foreach(var READELF PROGRAM)
   if(NOT DEFINED ${var})
@@ -16,7 +16,7 @@ if(NOT needed)
   message(FATAL_ERROR "no shared libraries listed for ${PROGRAM}")
 endif()
 foreach(library ${needed})
-  if(library MATCHES "Qt6Pdf|libtiff|libjpeg|libcrypto")
+  if(library MATCHES "Qt6Pdf|poppler|libtiff|libjpeg|libcrypto")
     message(SEND_ERROR "${PROGRAM} links ${library}")
   endif()
 endforeach()

@@ -117,6 +117,35 @@ TEST_F(DrawingSourceTest, PdfTileIsTheCropOfAWholePageRender) {
     }
 }
 
+// A page turned by its /Rotate shows as its sheet: the rectangle the portrait page draws turned lies
+// where the upright page draws it, pixel for pixel (the upright page's crossing lines, further right,
+// left out), in the whole sheet and in a tile.
+TEST_F(DrawingSourceTest, APageTurnedByItsRotateShowsAsTheUprightPage) {
+    ASSERT_TRUE(drawing_maker::WriteVectorPdf(Path("lines.pdf"), drawing_maker::LineSheets()));
+    const drawing_file::Probe probe = drawing_file::Examine(Path("lines.pdf"));
+    ASSERT_TRUE(probe.Ok) << probe.Reason.toStdString();
+    const drawing_file::Opened upright = drawing_file::OpenPage(probe, 0), turned = drawing_file::OpenPage(probe, 2);
+    ASSERT_TRUE(upright.Source && turned.Source);
+    EXPECT_NEAR(turned.Source->WidthMm(), 420, 0.2);
+    EXPECT_NEAR(turned.Source->HeightMm(), 297, 0.2);
+    const int level = 5; // 4 px per mm
+    const QImage uprightWhole = static_cast<const PdfDrawing&>(*upright.Source).RenderWhole(tiles::PixelsPerMm(level));
+    const QImage turnedWhole = static_cast<const PdfDrawing&>(*turned.Source).RenderWhole(tiles::PixelsPerMm(level));
+    ASSERT_EQ(turnedWhole.size(), uprightWhole.size());
+    const QRect rectangle(0, 0, 280 * 4, turnedWhole.height());
+    EXPECT_GT(DarkPixels(turnedWhole.copy(rectangle)), 4 * 600);
+    EXPECT_LE(WorstDifference(turnedWhole.copy(rectangle), uprightWhole.copy(rectangle)), 3);
+    // And where the sheet has it: dark on its top and left edges, light inside.
+    const auto grey = [&](double xMm, double yMm) { return qGray(turnedWhole.pixel(xMm * 4, yMm * 4)); };
+    EXPECT_LT(grey(160, 50), 100);
+    EXPECT_LT(grey(60, 100), 100);
+    EXPECT_GT(grey(160, 100), 200);
+    // The tile over the rectangle's top-left corner (60, 50) mm.
+    const TileKey corner{level, 0, 0};
+    EXPECT_LE(WorstDifference(TileRenderer::RenderTile(*turned.Source, corner),
+                              TileRenderer::RenderTile(*upright.Source, corner)), 3);
+}
+
 TEST_F(DrawingSourceTest, ScanTilesComeFromTheScanAtTheirLevel) {
     // 406.4 dpi is 16 px per mm: level 7 is the scan itself, level 6 each four pixels averaged.
     drawing_maker::Sheet sheet;

@@ -1,5 +1,7 @@
-// The PDF module: Qt PDF behind PdfPages, opened with dlopen on the first PDF file.
+// The PDF module: Qt PDF behind PdfPages, opened with dlopen on the first PDF file. Poppler draws the
+// pages' images, in about half the time Qt PDF takes on a dense page; Qt PDF does all the rest.
 #include "platform/qt/drawing/PdfPages.h"
+#include "platform/qt/drawing/pdf/PopplerPageImages.h"
 #include "platform/qt/drawing/pdf/QpdfPageLines.h"
 #include "platform/qt/drawing/pdf/QpdfPageScales.h"
 
@@ -17,6 +19,9 @@ public:
     int PageCount() const override { return document_.pageCount(); }
     QSizeF PagePointSize(int page) const override { return document_.pagePointSize(page); }
     QImage Render(int page, QSize size, QSize sheet, QRect clip) const override {
+        QImage image = images_ ? images_->Render(page, size, sheet, clip) : QImage();
+        if (!image.isNull()) return image;
+        // A file that poppler cannot draw is drawn by Qt PDF, which opened it.
         QPdfDocumentRenderOptions options;
         if (sheet.isValid()) options.setScaledSize(sheet);
         if (!clip.isNull()) options.setScaledClipRect(clip);
@@ -37,7 +42,9 @@ public:
         document_.setPassword(password);
         password_ = password.toStdString();
         switch (document_.load(path)) {
-        case QPdfDocument::Error::None: return PdfLoadError::None;
+        case QPdfDocument::Error::None:
+            images_ = std::make_unique<PopplerPageImages>(path, password_);
+            return PdfLoadError::None;
         case QPdfDocument::Error::IncorrectPassword: return PdfLoadError::WrongPassword;
         case QPdfDocument::Error::UnsupportedSecurityScheme: return PdfLoadError::Protected;
         case QPdfDocument::Error::InvalidFileFormat: return PdfLoadError::Damaged;
@@ -51,6 +58,7 @@ private:
     mutable QPdfDocument document_;
     QString path_;
     std::string password_;
+    std::unique_ptr<PopplerPageImages> images_;
 };
 
 } // namespace
