@@ -1,6 +1,7 @@
 #pragma once
 #include "DrawingMaker.h"
 #include "MainWindowFakes.h"
+#include "ModalDialog.h"
 #include "ShellTestApp.h"
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
@@ -68,23 +69,6 @@ protected:
     void MoveTo(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent move(QEvent::MouseMove, at, Plan().mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
         QApplication::sendEvent(&Plan(), &move);
-    }
-    // Runs `action`, which opens a modal dialog; `answer` sees it and closes it. Returns its objectName.
-    QString WithModalDialog(const std::function<void()>& action, const std::function<void(QDialog&)>& answer) {
-        QString seen;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                seen = dialog->objectName();
-                answer(*dialog);
-            }
-        });
-        poll.start();
-        action();
-        poll.stop();
-        return seen;
     }
 
     TempDir dir_;

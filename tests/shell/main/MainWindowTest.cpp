@@ -1,4 +1,5 @@
 #include "../MainWindowFakes.h"
+#include "../ModalDialog.h"
 #include "../ShellTestApp.h"
 #include "../ShowsBothEnds.h"
 #include "core/session/Session.h"
@@ -45,6 +46,7 @@ using testing::FakeSerialPort;
 using testing::FakeSound;
 using testing::ReadFile;
 using testing::TempDir;
+using testing::WithModalDialog;
 using testing::WriteFile;
 
 // 1:1000 on a tablet of 10 lines per mm: one count is 0.1 m on the ground.
@@ -84,25 +86,6 @@ protected:
         return W().Plan().ToTablet(QPointF(pixel));
     }
     QPoint PixelOf(double x, double y) { return W().Plan().ToWidget(x, y).toPoint(); }
-
-    // Runs `action`, which opens a modal dialog; `answer` sees the dialog and closes it. Returns the
-    // dialog's objectName, empty when none opened.
-    QString WithModalDialog(const std::function<void()>& action, const std::function<void(QDialog&)>& answer) {
-        QString seen;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                seen = dialog->objectName();
-                answer(*dialog);
-            }
-        });
-        poll.start();
-        action();
-        poll.stop();
-        return seen;
-    }
 
     QApplication& app_;
     TempDir dir_;
