@@ -88,6 +88,24 @@ protected:
     }
     Session& S() { return window_->GetSession(); }
     TakeoffShell& T() { return window_->Takeoff(); }
+    // Print Report into a folder of its own: the one PDF it writes, empty (and a failure) when not one.
+    QString PrintReport() {
+        QDir().mkpath(Path("reports"));
+        T().ReportDestination = {false, Path("reports")};
+        window_->RunCommand("MnuPrintReport");
+        const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
+        EXPECT_EQ(pdfs.size(), 1);
+        return pdfs.size() == 1 ? QDir(Path("reports")).filePath(pdfs[0]) : QString();
+    }
+    // The PDF's text as pdftotext gives it, laid out as on the page or in reading order.
+    static QString PdfText(const QString& pdf, bool layout = true) {
+        QStringList args{pdf, QStringLiteral("-")};
+        if (layout) args.prepend(QStringLiteral("-layout"));
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), args);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
     void Click(double x, double y, int button = 1) {
         S().PointerPressed(button, x, y);
         S().PointerReleased();
@@ -743,19 +761,12 @@ TEST_F(TakeoffTest, AJobWithItemsListsCopiesAndReportsThemWithTheirTotals) {
     EXPECT_EQ(totals[2], QStringLiteral("Skirting\tlength\t\t0\tM\t0"));
 
     ASSERT_TRUE(T().Jobs().SaveTo(Path("items.kestrava")));
-    QDir().mkpath(Path("reports"));
-    T().ReportDestination = {false, Path("reports")};
-    window_->RunCommand("MnuPrintReport");
-    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    const std::string text = tool.readAllStandardOutput().toStdString();
+    const QString pdf = PrintReport();
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::string text = PdfText(pdf).toStdString();
     EXPECT_NE(text.find("Totals by item:"), std::string::npos) << text;
     EXPECT_NE(text.find("Skirting"), std::string::npos) << text;
     // The plan page: the legend names the item drawn there, and its figures are drawn in its colour.
-    const QString pdf = QDir(Path("reports")).filePath(pdfs[0]);
     const QStringList pages = QString::fromStdString(text).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Screed"))) << pages.last().toStdString();
@@ -804,15 +815,9 @@ TEST_F(TakeoffTest, ACountOfSevenDoorsReadsSevenInTheListTheCsvAndTheReport) {
     ASSERT_NE(count, rows[0].end());
     EXPECT_EQ(rows[1][static_cast<std::size_t>(count - rows[0].begin())], "7");
 
-    QDir().mkpath(Path("reports"));
-    T().ReportDestination = {false, Path("reports")};
-    window_->RunCommand("MnuPrintReport");
-    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString pdf = PrintReport();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\bA\\s+Doors D1\\s+count\\s+7\\s+n/a"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Doors D1\\s+count\\s+7\\b")))) << text.toStdString();
@@ -823,7 +828,7 @@ TEST_F(TakeoffTest, ACountOfSevenDoorsReadsSevenInTheListTheCsvAndTheReport) {
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                               QStringLiteral("-f"), QString::number(pages.size()), QStringLiteral("-singlefile"),
-                                              QDir(Path("reports")).filePath(pdfs[0]), Path("doors-page")});
+                                              pdf, Path("doors-page")});
     ASSERT_TRUE(render.waitForFinished(30000));
     const QImage page(Path("doors-page.png"));
     ASSERT_FALSE(page.isNull());
@@ -851,17 +856,10 @@ TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
     Start();
     TraceAJob();
     ASSERT_TRUE(T().Jobs().SaveTo(Path("site-a.kestrava")));
-    QDir().mkpath(Path("reports"));
-    T().ReportDestination = {false, Path("reports")};
-    window_->RunCommand("MnuPrintReport");
-    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(pdfs.size(), 1);
-    const QString pdf = QDir(Path("reports")).filePath(pdfs[0]);
+    const QString pdf = PrintReport();
+    ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(S().Model().Text("TxtStatus"), "Printed to " + pdf.toStdString());
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    const std::string text = tool.readAllStandardOutput().toStdString();
+    const std::string text = PdfText(pdf).toStdString();
     for (const std::string& want :
          {std::string("Takeoff Report"), std::string("Job: site-a.kestrava"), std::string("Scale: 1:100"),
           std::string("Units: M"), "Accumulated area: " + S().Model().Text("TxtAccumA") + " Sq.M",
@@ -881,16 +879,9 @@ TEST_F(TakeoffTest, ReportPdfHoldsTheJobScaleEveryFigureAndTheTotals) {
 // figures (as images on that page; a job without drawings prints none).
 TEST_F(TakeoffTest, ReportPrintsEachSheetWithItsDrawingUnderItsFigures) {
     ASSERT_NO_FATAL_FAILURE(TwoPagesEachWithASquare());
-    QDir().mkpath(Path("reports"));
-    T().ReportDestination = {false, Path("reports")};
-    window_->RunCommand("MnuPrintReport");
-    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(pdfs.size(), 1);
-    const QString pdf = QDir(Path("reports")).filePath(pdfs[0]);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdf = PrintReport();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString words = PdfText(pdf);
     const QStringList pages = words.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3) << words.toStdString();
     EXPECT_TRUE(pages[pages.size() - 2].contains(QStringLiteral("set.pdf page 1"))) << pages[pages.size() - 2].toStdString();
@@ -1018,15 +1009,9 @@ TEST_F(TakeoffTest, ReportKeepsEveryColumnOfTheTableOnThePage) {
     // A figure-eight closed from 1.5 mm away.
     for (auto [px, py] : {std::pair{4000.0, 100.0}, {5000.0, 1100.0}, {5000.0, 100.0}, {4000.0, 500.0}, {4015.0, 100.0}})
         Click(px, py);
-    QDir().mkpath(Path("reports"));
-    T().ReportDestination = {false, Path("reports")};
-    window_->RunCommand("MnuPrintReport");
-    const QStringList pdfs = QDir(Path("reports")).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QDir(Path("reports")).filePath(pdfs[0]), QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    const std::string text = tool.readAllStandardOutput().toStdString();
+    const QString pdf = PrintReport();
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::string text = PdfText(pdf, false).toStdString();
     QTableWidget& table = T().Figures().Table();
     for (const char* last : {"Depth (m)", "Check", "closed from more than 1 mm away; crosses itself"})
         EXPECT_NE(text.find(last), std::string::npos) << last << "\n" << text;
