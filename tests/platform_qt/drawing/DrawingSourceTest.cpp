@@ -10,6 +10,7 @@
 #include "platform/qt/drawing/TileRenderer.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,45 @@ TEST_F(DrawingSourceTest, APageTurnedByItsRotateShowsAsTheUprightPage) {
     const TileKey corner{level, 0, 0};
     EXPECT_LE(WorstDifference(TileRenderer::RenderTile(*turned.Source, corner),
                               TileRenderer::RenderTile(*upright.Source, corner)), 3);
+}
+
+// A stroke thinner than a pixel is drawn a full pixel wide, so that at fit hatching stays as dark as the
+// page means it, not a pale grey of its true coverage. Across the pixels, as hatching runs: a stroke
+// along them is made a pixel wide in any case.
+TEST_F(DrawingSourceTest, StrokesThinnerThanAPixelAreDrawnAPixelWide) {
+    constexpr double pointsPerMm = 72 / 25.4;
+    struct Stroke {
+        double WidthMm, StartMm; // from (StartMm, 0) up to the right at 45 degrees
+    };
+    const Stroke strokes[] = {{0.1, 0}, {0.0, 20}, {0.3, 40}, {2.0, 60}};
+    drawing_maker::VectorPage page;
+    page.WidthPt = page.HeightPt = 150 * pointsPerMm;
+    const auto pt = [&](double mm) { return QString::number(mm * pointsPerMm, 'f', 4); };
+    for (const Stroke& stroke : strokes)
+        page.Content += QStringLiteral("%1 w %2 0 m %3 %4 l S\n")
+                            .arg(pt(stroke.WidthMm), pt(stroke.StartMm), pt(stroke.StartMm + 100), pt(100))
+                            .toStdString();
+    ASSERT_TRUE(drawing_maker::WriteVectorPdf(Path("thin.pdf"), {page}));
+    const drawing_file::Probe probe = drawing_file::Examine(Path("thin.pdf"));
+    ASSERT_TRUE(probe.Ok) << probe.Reason.toStdString();
+    const drawing_file::Opened opened = drawing_file::OpenPage(probe, 0);
+    ASSERT_TRUE(opened.Source);
+    ASSERT_EQ(tiles::PixelsPerMm(3), 1.0); // the first three strokes a third of a pixel and less
+    const QImage drawn = static_cast<const PdfDrawing&>(*opened.Source).RenderWhole(1.0);
+    ASSERT_EQ(drawn.width(), 150);
+    QImage sheet(drawn.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter(&sheet).drawImage(0, 0, drawn);
+    const int row = 100; // 50 mm up from the bottom, where each stroke is 50 mm right of its start
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(testing::Message() << stroke.WidthMm << " mm");
+        const int column = static_cast<int>(stroke.StartMm) + 50;
+        int darkest = 255;
+        for (int x = column - 2; x <= column + 2; ++x) darkest = std::min(darkest, qGray(sheet.pixel(x, row)));
+        EXPECT_LT(darkest, 64);
+        // And no wider than a pixel: three columns off it is white.
+        if (stroke.WidthMm < 1) EXPECT_GT(qGray(sheet.pixel(column - 3, row)), 240);
+    }
 }
 
 TEST_F(DrawingSourceTest, ScanTilesComeFromTheScanAtTheirLevel) {

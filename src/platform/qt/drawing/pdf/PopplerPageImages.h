@@ -8,21 +8,22 @@
 #include <mutex>
 #include <string>
 
-namespace Poppler {
-class Document;
-}
+class PDFDoc;
 
 namespace kestrava {
 
-// The images of a PDF file's pages, drawn by poppler, which draws a dense page in about half the time
-// Qt PDF takes. The file is read on the first image asked for; Qt PDF keeps everything else.
+// The images of a PDF file's pages, drawn by poppler's own renderer, which draws a dense page in
+// about half the time Qt PDF takes. The file is read on the first image asked for; Qt PDF keeps
+// everything else.
 class PopplerPageImages {
 public:
     PopplerPageImages(QString path, std::string password);
     ~PopplerPageImages();
     // As PdfPages::Render: the part of the 0-based page at `clip`'s top left, of `size`, with the page
     // laid out at `sheet` pixels (the whole page at `size` when `sheet` is not valid); transparent where
-    // the page draws nothing. Null when poppler cannot read the file or draw the page.
+    // the page draws nothing. A stroke thinner than a pixel is drawn a pixel wide, as Qt PDF draws it,
+    // so hatching and hairlines look as they did at every zoom. Null when poppler cannot read the file
+    // or draw the page.
     QImage Render(int page, QSize size, QSize sheet, QRect clip) const;
 
 private:
@@ -31,7 +32,7 @@ private:
     // The view's worker and a print may both ask for images; a poppler document draws one at a time.
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
-    mutable std::unique_ptr<Poppler::Document> document_;
+    mutable std::unique_ptr<PDFDoc> document_;
 };
 
 } // namespace kestrava
