@@ -77,6 +77,7 @@ bool WriteScan(const QString& path, const Sheet& sheet, double dpi, bool recordD
         image.setDotsPerMeterY(plain.dotsPerMeterY());
     }
     QImageWriter writer(path);
+    if (sheet.Lzw) writer.setCompression(1); // the TIFF writer's LZW
     return writer.write(image);
 }
 

@@ -17,6 +17,7 @@ struct Sheet {
     double LineMm = 0.25;
     int Pages = 1;
     int DenseLines = 0;                       // a dense CAD plan of this many strokes over it (DensePlan)
+    bool Lzw = false;                         // a scan written as a TIFF is LZW-compressed, as scanners do
 };
 
 // A vector PDF of the sheet; false when the file could not be written.

@@ -2,6 +2,7 @@
 //                     [--password TEXT] (a PDF that asks for TEXT before it opens)
 //                     [--lines N] (a dense plan of N strokes over the sheet, as a CAD export)
 //                     [--line-sheets] (a PDF of the four sheets of lines of LineSheets instead)
+//                     [--lzw] (a TIFF scan LZW-compressed)
 #include "DrawingMaker.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: make-drawing OUT.pdf|OUT.png|OUT.tif|OUT.jpg [--paper W H] [--dpi N] [--pages N] "
-                             "[--password TEXT] [--lines N] [--line-sheets]\n");
+                             "[--password TEXT] [--lines N] [--line-sheets] [--lzw]\n");
         return 2;
     }
     kestrava::drawing_maker::Sheet sheet;
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             dpi = args[++i].toDouble();
         } else if (args[i] == QLatin1String("--pages") && i + 1 < args.size()) {
             sheet.Pages = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--lzw")) {
+            sheet.Lzw = true;
         } else if (args[i] == QLatin1String("--line-sheets")) {
             lines = true;
         } else if (args[i] == QLatin1String("--lines") && i + 1 < args.size()) {
