@@ -182,7 +182,9 @@ TEST_F(DrawingSourceTest, StrokesThinnerThanAPixelAreDrawnAPixelWide) {
         for (int x = column - 2; x <= column + 2; ++x) darkest = std::min(darkest, qGray(sheet.pixel(x, row)));
         EXPECT_LT(darkest, 64);
         // And no wider than a pixel: three columns off it is white.
-        if (stroke.WidthMm < 1) EXPECT_GT(qGray(sheet.pixel(column - 3, row)), 240);
+        if (stroke.WidthMm < 1) {
+            EXPECT_GT(qGray(sheet.pixel(column - 3, row)), 240);
+        }
     }
 }
 
