@@ -4,7 +4,6 @@
 #include "core/session/Session.h"
 #include "shell/items/ItemSwatch.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,18 +16,6 @@ namespace kestrava {
 namespace {
 
 constexpr QSize DefaultSize{720, 360};
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& accessible) {
-    auto* table = new QTableWidget(parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setAccessibleName(accessible);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
 
 std::string UnitOf(ItemKind kind, const TableUnits& units) {
     switch (kind) {
@@ -49,12 +36,12 @@ QString HeightText(const Item& item) {
 
 } // namespace
 
-ItemsWindow::ItemsWindow(Session& session, QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool), session_(session) {
+ItemsWindow::ItemsWindow(Session& session, QWidget* mainWindow) : ListWindow(mainWindow), session_(session) {
     setObjectName(QStringLiteral("FrmItems"));
     setWindowTitle(QStringLiteral("Items"));
     auto* column = new QVBoxLayout(this);
-    table_ = MakeTable(this, "TblItems", QStringLiteral("Items"));
-    totals_ = MakeTable(this, "TblItemTotals", QStringLiteral("Item totals"));
+    table_ = MakeTable(this, QStringLiteral("TblItems"), QStringLiteral("Items"));
+    totals_ = MakeTable(this, QStringLiteral("TblItemTotals"), QStringLiteral("Item totals"));
     totals_->setSelectionMode(QAbstractItemView::NoSelection);
     column->addWidget(table_, 3);
     column->addWidget(new QLabel(QStringLiteral("Totals by sheet and group"), this));
@@ -151,15 +138,8 @@ void ItemsWindow::SelectionChanged() {
     if (id != 0 && id != session_.Items().Current()) session_.ChooseItem(id);
 }
 
-void ItemsWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void ItemsWindow::Shown() {
     if (stale_) Refresh();
-    emit VisibilityChanged(true);
-}
-
-void ItemsWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    emit VisibilityChanged(false);
 }
 
 } // namespace kestrava

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "shell/widgets/ListWindow.h"
 
 class QTableWidget;
 
@@ -10,7 +10,7 @@ class Session;
 // FrmItems (Window > Items): a row an item (name, kind, colour, group, height, its figures and their
 // total over the job), then the table of totals by sheet and by group. Choosing a row makes that item
 // current.
-class ItemsWindow : public QWidget {
+class ItemsWindow : public ListWindow {
     Q_OBJECT
 public:
     ItemsWindow(Session& session, QWidget* mainWindow);
@@ -20,14 +20,8 @@ public:
     QTableWidget& Table() const { return *table_; }
     QTableWidget& Totals() const { return *totals_; }
 
-signals:
-    void VisibilityChanged(bool visible);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
+    void Shown() override;
     void SelectionChanged();
     void Changed();
 

@@ -3,7 +3,6 @@
 #include "core/session/Session.h"
 #include "core/sheets/SheetTotals.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,19 +14,11 @@ constexpr QSize DefaultSize{640, 220};
 constexpr int JobRow = -1;
 } // namespace
 
-SheetsWindow::SheetsWindow(Session& session, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool), session_(session) {
+SheetsWindow::SheetsWindow(Session& session, QWidget* mainWindow) : ListWindow(mainWindow), session_(session) {
     setObjectName(QStringLiteral("FrmSheets"));
     setWindowTitle(QStringLiteral("Sheets"));
     auto* column = new QVBoxLayout(this);
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("TblSheets"));
-    table_->setAccessibleName(QStringLiteral("Sheets"));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_ = MakeTable(this, QStringLiteral("TblSheets"), QStringLiteral("Sheets"));
     column->addWidget(table_, 1);
     resize(DefaultSize);
 
@@ -119,15 +110,8 @@ void SheetsWindow::SelectionChanged() {
     Refresh();
 }
 
-void SheetsWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void SheetsWindow::Shown() {
     if (stale_) Refresh();
-    emit VisibilityChanged(true);
-}
-
-void SheetsWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    emit VisibilityChanged(false);
 }
 
 } // namespace kestrava

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "shell/widgets/ListWindow.h"
 
 class QTableWidget;
 
@@ -10,7 +10,7 @@ class Session;
 // FrmSheets (Window > Sheets): one row per sheet of the job (file, page, scale and where it came from,
 // its number of figures and their length and area in the units in force), then the job's total. The
 // shown sheet is the selected row; choosing another row shows that sheet.
-class SheetsWindow : public QWidget {
+class SheetsWindow : public ListWindow {
     Q_OBJECT
 public:
     SheetsWindow(Session& session, QWidget* mainWindow);
@@ -20,14 +20,8 @@ public:
     void Refresh();
     QTableWidget& Table() const { return *table_; }
 
-signals:
-    void VisibilityChanged(bool visible);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
+    void Shown() override;
     void SelectionChanged();
     // Refreshes now when shown, else when next shown: a hidden list costs nothing.
     void Changed();

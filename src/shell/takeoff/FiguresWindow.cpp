@@ -4,7 +4,6 @@
 #include "core/figures/FigureTable.h"
 #include "core/session/Session.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -20,18 +19,11 @@ const QColor MarkedRow(255, 255, 224);
 constexpr QSize DefaultSize{760, 300};
 } // namespace
 
-FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool), session_(session) {
+FiguresWindow::FiguresWindow(Session& session, QWidget* mainWindow) : ListWindow(mainWindow), session_(session) {
     setObjectName(QStringLiteral("FrmFigures"));
     setWindowTitle(QStringLiteral("Figures"));
     auto* column = new QVBoxLayout(this);
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("TblFigures"));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_ = MakeTable(this, QStringLiteral("TblFigures"), QString());
     column->addWidget(table_, 1);
     delete_ = new QPushButton(QStringLiteral("&Delete Figure"), this);
     delete_->setObjectName(QStringLiteral("CmdDeleteFigure"));
@@ -152,16 +144,6 @@ void FiguresWindow::SelectionChanged() {
     const int letter = rows.isEmpty() ? 0 : table_->item(rows.first().row(), 0)->data(Qt::UserRole).toInt();
     delete_->setEnabled(letter != 0);
     session_.SelectFigure(letter);
-}
-
-void FiguresWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    emit VisibilityChanged(true);
-}
-
-void FiguresWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    emit VisibilityChanged(false);
 }
 
 } // namespace kestrava

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/figures/FigureTable.h"
+#include "shell/widgets/ListWindow.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
@@ -16,7 +16,7 @@ class Session;
 // FrmFigures (Window > Figures): one row per finished figure from the figures table, rows with a
 // closing-check issue marked; the selected row is highlighted on the plan, and Delete Figure (the
 // button, the Delete key, Edit > Delete Figure) removes it.
-class FiguresWindow : public QWidget {
+class FiguresWindow : public ListWindow {
     Q_OBJECT
 public:
     FiguresWindow(Session& session, QWidget* mainWindow);
@@ -25,13 +25,6 @@ public:
     // Fills the table again from the session's figures, keeping the selection where it can.
     void Refresh();
     QTableWidget& Table() const { return *table_; }
-
-signals:
-    void VisibilityChanged(bool visible);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void SelectionChanged();
