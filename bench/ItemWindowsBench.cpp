@@ -1,12 +1,12 @@
 // A corner dragged with the Figures or the Items window open, or both (real widgets on the offscreen
 // platform): each step the plan is redrawn and the windows show the new values and totals. The round room of
 // 998 corners, alone on the job and beside 5,000 other figures.
+#include "BenchmarkMain.h"
 #include "TakeoffRig.h"
 #include "shell/items/ItemsWindow.h"
 #include "shell/takeoff/FiguresWindow.h"
 
 #include <QApplication>
-#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
@@ -43,20 +43,8 @@ void DragWithWindowsOpen(benchmark::State& state) {
 BENCHMARK(DragWithWindowsOpen)
     ->ArgNames({"windows", "with5000"}) // 1 the Figures window, 2 the Items window, 3 both
     ->ArgsProduct({{1, 2, 3}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly(true);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench_main::Statistics(b, 5); });
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_main::Run<QApplication>(argc, argv); }

@@ -1,12 +1,12 @@
 // The plan view's repaint on the real image surface: a session holding the most points it can store,
 // redrawn on a full-HD image. This is what the window does on every resize, uncover and Redraw.
+#include "BenchmarkMain.h"
 #include "core/session/Session.h"
 #include "platform/qt/ui/ImageSurface.h"
 #include "support/FakeSerialPort.h"
 #include "support/SessionFakes.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
@@ -119,21 +119,9 @@ void RedrawPlan(benchmark::State& state) {
 BENCHMARK(RedrawPlan)
     ->ArgNames({"shape", "labels"})
     ->ArgsProduct({{0, 1, 2}, {0, LabelStore::Maximum}})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly(true);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench_main::Statistics(b, 10); });
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // No display is needed to draw on an image.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// No display is needed to draw on an image.
+int main(int argc, char** argv) { return bench_main::Run<QGuiApplication>(argc, argv); }

@@ -6,11 +6,11 @@
 //   figure of 1,000 points cannot be on a sheet) dragged: each step the figure is measured again, the
 //   plan redrawn, the accumulators and the item totals over the job worked out again; alone on the job,
 //   and beside the 5,000 figures.
+#include "BenchmarkMain.h"
 #include "TakeoffRig.h"
 #include "core/items/ItemTotals.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +25,7 @@ namespace {
 
 using namespace takeoff_rig;
 
-template <class F> void Statistics(F* b) {
-    b->Unit(benchmark::kMillisecond)
-        ->Repetitions(10)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-        ->ReportAggregatesOnly(true);
-}
+void Statistics(benchmark::internal::Benchmark* b) { bench_main::Statistics(b, 10); }
 
 void RedrawFiveThousandFigures(benchmark::State& state) {
     Rig rig;
@@ -47,7 +41,7 @@ void RedrawFiveThousandFigures(benchmark::State& state) {
     state.counters["figures"] = shown;
     state.counters["points shown"] = s.Points().Count();
 }
-BENCHMARK(RedrawFiveThousandFigures)->Apply([](auto* b) { Statistics(b); });
+BENCHMARK(RedrawFiveThousandFigures)->Apply(Statistics);
 
 // One step of a drag: the corner moves a little each time, back and forth.
 void DragACorner(benchmark::State& state) {
@@ -77,17 +71,9 @@ void DragACorner(benchmark::State& state) {
 BENCHMARK(DragACorner)
     ->ArgNames({"comb", "with5000"})
     ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Apply([](auto* b) { Statistics(b); });
+    ->Apply(Statistics);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // No display is needed to draw on an image.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// No display is needed to draw on an image.
+int main(int argc, char** argv) { return bench_main::Run<QGuiApplication>(argc, argv); }
