@@ -1,4 +1,5 @@
 #include "../MainWindowFakes.h"
+#include "../SessionPresses.h"
 #include "../ShellTestApp.h"
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
@@ -47,14 +48,8 @@ protected:
     }
     Session& S() { return window_->GetSession(); }
     QComboBox& Box() { return *window_->findChild<QComboBox*>(QStringLiteral("CboItem")); }
-    void Click(double x, double y) {
-        S().PointerPressed(1, x, y);
-        S().PointerReleased();
-    }
-    void Square(double x, double y, double side) {
-        for (auto [px, py] : {std::pair{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}})
-            Click(px, py);
-    }
+    void Click(double x, double y) { testing::Press(S(), x, y); }
+    void Square(double x, double y, double side) { testing::PressSquare(S(), x, y, side); }
     // Runs a menu command whose dialog `fill` fills in and answers.
     void WithDialog(const char* command, std::function<void(ItemDialog&)> fill) {
         window_->Items().RunDialog = std::move(fill);

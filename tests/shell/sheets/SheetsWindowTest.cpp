@@ -1,5 +1,6 @@
 #include "DrawingMaker.h"
 #include "../MainWindowFakes.h"
+#include "../SessionPresses.h"
 #include "../ShellTestApp.h"
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
@@ -59,14 +60,8 @@ protected:
         Square(1500, 100, 500);     // 5 m: 25 Sq.M
     }
     Session& S() { return window_->GetSession(); }
-    void Click(double x, double y) {
-        S().PointerPressed(1, x, y);
-        S().PointerReleased();
-    }
-    void Square(double x, double y, double side) {
-        for (auto [px, py] : {std::pair{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}})
-            Click(px, py);
-    }
+    void Click(double x, double y) { testing::Press(S(), x, y); }
+    void Square(double x, double y, double side) { testing::PressSquare(S(), x, y, side); }
     QTableWidget& Table() { return window_->Sheets().Table(); }
     std::vector<std::vector<std::string>> Rows() {
         std::vector<std::vector<std::string>> rows;

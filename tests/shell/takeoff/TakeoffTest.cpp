@@ -1,5 +1,6 @@
 #include "DrawingMaker.h"
 #include "../MainWindowFakes.h"
+#include "../SessionPresses.h"
 #include "../ShellTestApp.h"
 #include "core/session/Session.h"
 #include "platform/TempDir.h"
@@ -106,14 +107,8 @@ protected:
         EXPECT_TRUE(tool.waitForFinished(30000));
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
-    void Click(double x, double y, int button = 1) {
-        S().PointerPressed(button, x, y);
-        S().PointerReleased();
-    }
-    void Square(double x, double y, double side) {
-        for (auto [px, py] : {std::pair{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}})
-            Click(px, py);
-    }
+    void Click(double x, double y, int button = 1) { testing::Press(S(), x, y, button); }
+    void Square(double x, double y, double side) { testing::PressSquare(S(), x, y, side); }
     // A two-page PDF, both pages opened at once as sheets: page 2 at 1:50 and page 1 at 1:100, a 100 mm
     // square traced on each (5 m and 10 m a side); page 1 is shown.
     void TwoPagesEachWithASquare() {
